@@ -1,0 +1,73 @@
+#pragma once
+// Timed routines: C++20 coroutines that wait on scaled game time.
+//
+//   sl::Routine blink() {
+//       co_await sl::wait_for(0.5f);   // seconds of game time (stands still while paused)
+//       light->setActive(false);
+//   }
+//   startRoutine(blink());
+//
+// A routine runs up to its first wait at once, then resumes in the "delayed calls and routines" part of a
+// frame. It is owned by the component that started it and dropped with it (or when its object is deactivated).
+#include <coroutine>
+#include <exception>
+
+namespace sl {
+
+class Routine {
+public:
+    struct promise_type {
+        double wakeTime = 0.0;     // scaled game time at which to resume, seconds
+        bool waitNextFrame = false; // resume at the next frame whatever the time
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception();
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : handle_(h) {}
+    Routine(Routine&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+    Routine& operator=(Routine&& other) noexcept;
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine();
+
+    Handle release() {
+        Handle h = handle_;
+        handle_ = nullptr;
+        return h;
+    }
+    bool valid() const { return static_cast<bool>(handle_); }
+
+private:
+    Handle handle_;
+};
+
+// Current scaled game time, read by the awaiters below.
+double routineClock();
+
+struct WaitFor {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept {
+        h.promise().wakeTime = routineClock() + seconds;
+        h.promise().waitNextFrame = false;
+    }
+    void await_resume() const noexcept {}
+};
+
+struct WaitNextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept { h.promise().waitNextFrame = true; }
+    void await_resume() const noexcept {}
+};
+
+// Waits this many seconds of scaled game time.
+inline WaitFor wait_for(float seconds) { return WaitFor{seconds}; }
+// Waits until the next frame.
+inline WaitNextFrame next_frame() { return {}; }
+
+} // namespace sl
