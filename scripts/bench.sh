@@ -8,9 +8,9 @@ cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)"
 benches=("$@")
 if [ ${#benches[@]} -eq 0 ]; then
-  mapfile -t benches < <(find build/release/bench -maxdepth 1 -type f -executable -name 'bench_*' -printf '%f\n' | sort)
+  mapfile -t benches < <(find build/release/bench -type f -executable -name 'bench_*' -printf '%f\n' | sort)
 fi
 for b in "${benches[@]}"; do
   echo "== $b"
-  "build/release/bench/$b" --benchmark_min_time=0.2
+  "$(find build/release/bench -type f -name "$b" | head -1)" --benchmark_min_time=0.2
 done

@@ -1,0 +1,37 @@
+#pragma once
+// The immediate-mode layer: textured quads in screen pixels (origin bottom-left), each turned about its pivot,
+// recorded during the drawing phase and drawn after the 3D scene, before the UI. Works without a GPU: the
+// quads are only recorded, and a renderer that exists draws them.
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace sl {
+
+// A texture known to the engine by id; 0 means plain white.
+using TextureId = uint32_t;
+
+struct Quad {
+    glm::vec2 position{0.0f};      // screen pixels of the pivot point
+    glm::vec2 size{0.0f};          // pixels
+    glm::vec2 pivot{0.5f};         // 0 ... 1 within the quad; the quad turns about it
+    float angleDegrees = 0.0f;     // counter-clockwise on screen
+    glm::vec4 color{1.0f};         // multiplies the texture (RGBA, 0 ... 1)
+    glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f}; // u0, v0, u1, v1
+    TextureId texture = 0;
+};
+
+class ImmediateLayer {
+public:
+    void drawQuad(const Quad& quad) { quads_.push_back(quad); }
+    const std::vector<Quad>& quads() const { return quads_; }
+    void clear() { quads_.clear(); } // keeps the capacity: no allocation per frame in steady state
+
+    static ImmediateLayer& instance();
+
+private:
+    std::vector<Quad> quads_;
+};
+
+} // namespace sl
