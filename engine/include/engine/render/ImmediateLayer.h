@@ -7,10 +7,10 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/TextureStore.h"
+
 namespace sl {
 
-// A texture known to the engine by id; 0 means plain white.
-using TextureId = uint32_t;
 
 struct Quad {
     glm::vec2 position{0.0f};      // screen pixels of the pivot point
@@ -28,7 +28,10 @@ public:
     const std::vector<Quad>& quads() const { return quads_; }
     void clear() { quads_.clear(); } // keeps the capacity: no allocation per frame in steady state
 
-    static ImmediateLayer& instance();
+    static ImmediateLayer& instance() {
+        static ImmediateLayer layer;
+        return layer;
+    }
 
 private:
     std::vector<Quad> quads_;
