@@ -88,7 +88,7 @@ BENCHMARK(BM_HasKey);
 
 // 10,000 writes in batches of 1,000 with a checkpoint (not timed) between batches; every write changes the
 // value so that each one reaches the file. Counters give the spread of single writes in microseconds.
-template <bool Strings> void writeRun(benchmark::State& state) {
+template <bool Strings, bool SceneLoads = true> void writeRun(benchmark::State& state) {
     constexpr int kBatch = 1000;
     BenchDir dir;
     auto store = openSeeded(dir.file());
@@ -111,7 +111,7 @@ template <bool Strings> void writeRun(benchmark::State& state) {
         const auto t1 = std::chrono::steady_clock::now();
         failed += !ok;
         us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-        if (++i % kBatch == 0) {
+        if (++i % kBatch == 0 && SceneLoads) {
             state.PauseTiming();
             store->checkpoint();
             state.ResumeTiming();
@@ -131,6 +131,11 @@ BENCHMARK(BM_WriteInt)->Iterations(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_WriteString(benchmark::State& state) { writeRun<true>(state); }
 BENCHMARK(BM_WriteString)->Iterations(10000)->Unit(benchmark::kMicrosecond);
+
+// The same without any checkpoint: the store folds its journal itself every 4 MiB (about 1,000 writes); the
+// write that does so is the maximum.
+void BM_WriteIntNoSceneLoads(benchmark::State& state) { writeRun<false, false>(state); }
+BENCHMARK(BM_WriteIntNoSceneLoads)->Iterations(10000)->Unit(benchmark::kMicrosecond);
 
 // A checkpoint after a scene's worth of writes (200), as at a scene load.
 void BM_CheckpointAfter200Writes(benchmark::State& state) {
