@@ -58,6 +58,7 @@ void Runtime::frame(float realSeconds) {
     const float counted = std::min(realSeconds, Time::kMaxFrameTime);
     const float scale = std::isfinite(time_.timeScale) && time_.timeScale > 0.0f ? time_.timeScale : 0.0f;
     const float scaled = counted * scale;
+    time_.frameDelta = scaled; // button handlers and input hooks read this frame's time
 
     // 1. input
     input_->beginFrame(realSeconds);
@@ -73,7 +74,6 @@ void Runtime::frame(float realSeconds) {
     }
 
     // 3. delayed calls and routines, on scaled time
-    time_.frameDelta = scaled;
     time_.gameTime += scaled;
     const double now = time_.gameTime;
     scenes_->forEachScene([now](Scene& s) { s.runDueCalls(now); });
@@ -97,6 +97,21 @@ void Runtime::frame(float realSeconds) {
 
 void Runtime::drawImmediate() {
     scenes_->forEachScene([](Scene& s) { s.draw(); });
+}
+
+bool Runtime::sendMessage(std::string_view objectName, std::string_view method, const MethodArg& arg) {
+    SceneObject* target = scenes_->find(objectName);
+    if (!target) {
+        SL_LOG_WARN("scene", "message \"" << method << "\" for \"" << objectName << "\": no such active object");
+        return false;
+    }
+    bool delivered = false;
+    for (const auto& c : target->components())
+        if (!c->destroyed() && callMethod(*c, method, arg))
+            delivered = true;
+    if (!delivered)
+        SL_LOG_WARN("scene", "message \"" << method << "\" for \"" << objectName << "\": no component takes it");
+    return delivered;
 }
 
 bool Runtime::callMethod(Component& component, std::string_view method, const MethodArg& arg) {

@@ -66,8 +66,13 @@ Result<void> SceneManager::loadIndex(int index) {
         SL_LOG_ERROR("scene", "scene \"" << entry.name << "\" failed to load and was not started: " << built.error());
         return built;
     }
-    if (active_)
+    if (active_) {
+        // Objects marked to survive move to the persistent scene before the old scene goes.
+        for (SceneObject* root : active_->roots())
+            if (root->keepAcrossLoads_)
+                active_->moveRootTo(*root, *persistent_);
         active_->unload();
+    }
     active_ = std::move(next);
     for (auto& listener : listeners_)
         listener(*active_);
@@ -78,8 +83,12 @@ Result<void> SceneManager::loadIndex(int index) {
 
 Scene& SceneManager::startEmptyScene(std::string name) {
     pending_ = -1;
-    if (active_)
+    if (active_) {
+        for (SceneObject* root : active_->roots())
+            if (root->keepAcrossLoads_)
+                active_->moveRootTo(*root, *persistent_);
         active_->unload();
+    }
     active_ = std::make_unique<Scene>(std::move(name), -1);
     SL_LOG_INFO("scene", "scene changed to \"" << active_->name() << "\" (not in the build list)");
     active_->awaken();
@@ -87,11 +96,8 @@ Scene& SceneManager::startEmptyScene(std::string name) {
 }
 
 void SceneManager::keepAcrossLoads(SceneObject& object) {
-    SceneObject* root = &object.transform().root().object();
-    if (&root->scene() == persistent_.get())
-        return;
-    root->keepAcrossLoads_ = true;
-    root->scene().moveRootTo(*root, *persistent_);
+    // Marked now, moved when the next scene load replaces this one (never while a scene iterates its hooks).
+    object.transform().root().object().keepAcrossLoads_ = true;
 }
 
 void SceneManager::applyPendingLoad() {
