@@ -37,6 +37,12 @@ struct UiTransform2D {
     static UiTransform2D rotation(float degreesCounterClockwise);
 };
 
+// Where a rectangle is on screen: the rectangle in its own frame and the map from that frame to screen pixels.
+struct UiPlacement {
+    UiRect rect;
+    UiTransform2D toScreen;
+};
+
 // What places a rectangle inside its parent's rectangle. Units are those of the canvas ("rect units": screen
 // pixels divided by the canvas scale).
 struct RectLayoutInput {
