@@ -255,6 +255,7 @@ TEST_F(UiEvents, TouchControlsGetEventsOfTheirPanelAndTellButtonsByName) {
     down(3, {60, 60});
     up(3, {60, 60});
     frame();
+    frame(); // the input reports the release a frame after the press
     ASSERT_EQ(touch.events.size(), 2u);
     EXPECT_EQ(touch.events[0].kind, 'D');
     EXPECT_EQ(touch.events[1].kind, 'U');
