@@ -14,16 +14,6 @@
 namespace sl::test {
 namespace {
 
-// What a scene's button would call: methods with an int, a float, a string and no argument.
-class UiProbe : public Component {
-public:
-    std::vector<std::string> calls;
-    void SelectLevel(int level) { calls.push_back("SelectLevel " + std::to_string(level)); }
-    void SetRace(float race) { calls.push_back("SetRace " + std::to_string(race)); }
-    void ShowTip(std::string text) { calls.push_back("ShowTip " + text); }
-    void PlayClicked() { calls.push_back("PlayClicked"); }
-};
-
 // A touch control: records the events of the element it sits on.
 class TouchProbe : public Component, public PointerHandler {
 public:
@@ -48,13 +38,6 @@ class UiEvents : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        if (!TypeRegistry::global().find("UiProbe"))
-            TypeRegistry::global()
-                .component<UiProbe>("UiProbe")
-                .method("SelectLevel", &UiProbe::SelectLevel)
-                .method("SetRace", &UiProbe::SetRace)
-                .method("ShowTip", &UiProbe::ShowTip)
-                .method("PlayClicked", &UiProbe::PlayClicked);
         SceneObject& target = scene_->createObject("gameScenario");
         probe_ = &target.addComponent<UiProbe>();
     }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "engine/data/SceneFile.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Runtime.h"
@@ -16,6 +18,28 @@
 
 namespace sl::test {
 
+// What a scene's button would call: methods with an int, a float, a string, an object and no argument.
+class UiProbe : public Component {
+public:
+    std::vector<std::string> calls;
+    void SelectLevel(int level) { calls.push_back("SelectLevel " + std::to_string(level)); }
+    void SetRace(float race) { calls.push_back("SetRace " + std::to_string(race)); }
+    void ShowTip(std::string text) { calls.push_back("ShowTip " + text); }
+    void Show(SceneObject* o) { calls.push_back("Show " + (o ? o->name() : std::string("nothing"))); }
+    void PlayClicked() { calls.push_back("PlayClicked"); }
+};
+
+inline void registerUiProbe() {
+    if (!TypeRegistry::global().find("UiProbe"))
+        TypeRegistry::global()
+            .component<UiProbe>("UiProbe")
+            .method("SelectLevel", &UiProbe::SelectLevel)
+            .method("SetRace", &UiProbe::SetRace)
+            .method("ShowTip", &UiProbe::ShowTip)
+            .method("Show", &UiProbe::Show)
+            .method("PlayClicked", &UiProbe::PlayClicked);
+}
+
 struct RectSpec {
     glm::vec2 anchorMin{0.5f}, anchorMax{0.5f}, pivot{0.5f}, size{100.0f}, position{0.0f};
 };
@@ -26,7 +50,8 @@ protected:
 
     void SetUp() override {
         registerUiTypes(TypeRegistry::global());
-        installMethodCaller();
+        registerUiProbe();
+        installDataServices(runtime_);
         runtime_.input().setScreenSize(1280, 720);
         scene_ = &runtime_.scenes().startEmptyScene("ui-test");
         SceneObject& events = scene_->createObject("EventSystem");
@@ -35,13 +60,6 @@ protected:
         canvasObject_->addComponent<RectTransform>();
         canvas_ = &canvasObject_->addComponent<Canvas>();
         canvas_->referenceResolution = {1280.0f, 720.0f};
-    }
-
-    // Method calls by name go through the registry, as the data module sets up in the game.
-    void installMethodCaller() {
-        runtime_.setMethodCaller([](Component& c, std::string_view name, const MethodArg& arg) {
-            return TypeRegistry::global().call(c, name, arg);
-        });
     }
 
     SceneObject& rect(const char* name, SceneObject* parent, const RectSpec& spec) {
