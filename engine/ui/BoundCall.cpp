@@ -13,11 +13,16 @@ namespace {
 
 const char* kindName(MethodArgKind k) {
     switch (k) {
-    case MethodArgKind::None: return "no argument";
-    case MethodArgKind::Int: return "a whole number";
-    case MethodArgKind::Float: return "a number";
-    case MethodArgKind::String: return "a string";
-    case MethodArgKind::Object: return "an object";
+    case MethodArgKind::None:
+        return "no argument";
+    case MethodArgKind::Int:
+        return "a whole number";
+    case MethodArgKind::Float:
+        return "a number";
+    case MethodArgKind::String:
+        return "a string";
+    case MethodArgKind::Object:
+        return "an object";
     }
     return "?";
 }
@@ -69,7 +74,8 @@ bool convert(const CallArgument& a, MethodArgKind kind, MethodArg& out) {
 
 bool invokeBoundCall(const BoundCall& call, const Component& caller, const char* role) {
     const auto fail = [&](const std::string& why) {
-        SL_LOG_ERROR("ui", role << " '" << caller.object().path() << "': call " << call.component << "." << call.method << ": " << why);
+        SL_LOG_ERROR("ui", role << " '" << caller.object().path() << "': call " << call.component << "."
+                                << call.method << ": " << why);
         return false;
     };
     SceneObject* target = call.target.get();
@@ -92,7 +98,8 @@ bool invokeBoundCall(const BoundCall& call, const Component& caller, const char*
         return fail("the component type has no registered method of that name");
     MethodArg arg;
     if (!convert(call.argument, method->arg, arg))
-        return fail(std::string("the bound argument does not fit: the method takes ") + kindName(method->arg));
+        return fail(std::string("the bound argument does not fit: the method takes ") +
+                    kindName(method->arg));
     Runtime* runtime = Runtime::tryCurrent();
     const bool ran = runtime ? runtime->callMethod(*component, call.method, arg)
                              : registry.call(*component, call.method, arg);

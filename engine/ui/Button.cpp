@@ -16,7 +16,9 @@ void Button::applyTint() {
 }
 
 // Interactable may change from code at any time; the tint follows within the frame.
-void Button::onFrame() { applyTint(); }
+void Button::onFrame() {
+    applyTint();
+}
 
 void Button::onDisable() {
     pressCount_ = 0;
@@ -37,7 +39,9 @@ void Button::onPointerUp(const PointerEventData&) {
     applyTint();
 }
 
-void Button::onPointerClick(const PointerEventData&) { click(); }
+void Button::onPointerClick(const PointerEventData&) {
+    click();
+}
 
 void Button::click() {
     if (!interactable || !isLive())

@@ -32,6 +32,8 @@ void ButtonScaleAnimation::onFrame() {
     apply(scaleAt(elapsed_));
 }
 
-void ButtonScaleAnimation::onDisable() { apply(1.0f); }
+void ButtonScaleAnimation::onDisable() {
+    apply(1.0f);
+}
 
 } // namespace sl

@@ -18,9 +18,13 @@ void forget(Canvas* c) {
 }
 } // namespace
 
-Canvas::~Canvas() { forget(this); }
+Canvas::~Canvas() {
+    forget(this);
+}
 
-const std::vector<Canvas*>& Canvas::liveCanvases() { return registry(); }
+const std::vector<Canvas*>& Canvas::liveCanvases() {
+    return registry();
+}
 
 void Canvas::onEnable() {
     auto& r = registry();
@@ -28,7 +32,9 @@ void Canvas::onEnable() {
         r.push_back(this);
 }
 
-void Canvas::onDisable() { forget(this); }
+void Canvas::onDisable() {
+    forget(this);
+}
 
 float Canvas::scaleFor(int screenWidth, int screenHeight) const {
     if (scaleMode == CanvasScaleMode::ConstantPixelSize)
@@ -44,7 +50,8 @@ const UiPlacement& Canvas::layout(int screenWidth, int screenHeight) {
     const glm::vec2 half = 0.5f * screen / scale_;
     // The canvas frame: origin at the screen's centre, one unit = scale_ pixels.
     placement_.rect = {-half, half};
-    placement_.toScreen = UiTransform2D::translation(0.5f * screen) * UiTransform2D::scaling(glm::vec2(scale_));
+    placement_.toScreen =
+        UiTransform2D::translation(0.5f * screen) * UiTransform2D::scaling(glm::vec2(scale_));
     if (RectTransform* rt = object().getComponent<RectTransform>()) {
         // Drive the canvas's own rectangle so code reading it sees the screen.
         rt->anchorMin = rt->anchorMax = rt->pivot = glm::vec2(0.5f);

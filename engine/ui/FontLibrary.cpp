@@ -73,7 +73,9 @@ void FontLibrary::setFontFile(std::string path, int faceIndex) {
     atlas_.clear();
 }
 
-void FontLibrary::unload() { impl_.reset(); }
+void FontLibrary::unload() {
+    impl_.reset();
+}
 
 bool FontLibrary::ready() {
     if (impl_)
@@ -102,13 +104,14 @@ bool FontLibrary::load() {
     }
     if (FT_New_Memory_Face(impl->ft, impl->bytes.data(), static_cast<FT_Long>(impl->bytes.size()), faceIndex_,
                            &impl->face) != 0) {
-        SL_LOG_WARN("ui", "font file '" << path_ << "' face " << faceIndex_ << " is not a font FreeType reads; "
+        SL_LOG_WARN("ui", "font file '" << path_ << "' face " << faceIndex_
+                                        << " is not a font FreeType reads; "
                                         << "texts are not drawn");
         return false;
     }
-    impl->blob = hb_blob_create(reinterpret_cast<const char*>(impl->bytes.data()),
-                                static_cast<unsigned>(impl->bytes.size()), HB_MEMORY_MODE_READONLY, nullptr,
-                                nullptr);
+    impl->blob =
+        hb_blob_create(reinterpret_cast<const char*>(impl->bytes.data()),
+                       static_cast<unsigned>(impl->bytes.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
     impl->hbFace = hb_face_create(impl->blob, static_cast<unsigned>(faceIndex_));
     impl->buffer = hb_buffer_create();
     impl->glyphsGeneration = atlas_.generation();

@@ -83,7 +83,8 @@ bool GlyphAtlas::add(int width, int height, const uint8_t* topDownRows, int pitc
     scratch_.resize(static_cast<size_t>(width) * height);
     for (int row = 0; row < height; ++row)
         std::memcpy(scratch_.data() + static_cast<size_t>(row) * width,
-                    topDownRows + static_cast<ptrdiff_t>(height - 1 - row) * pitch, static_cast<size_t>(width));
+                    topDownRows + static_cast<ptrdiff_t>(height - 1 - row) * pitch,
+                    static_cast<size_t>(width));
     TextureStore::instance().write(texture_, out.x, out.y, width, height, scratch_.data());
     return true;
 }

@@ -14,7 +14,9 @@ Image::PictureResolver& resolver() {
 }
 } // namespace
 
-void Image::setPictureResolver(PictureResolver r) { resolver() = std::move(r); }
+void Image::setPictureResolver(PictureResolver r) {
+    resolver() = std::move(r);
+}
 
 void Image::setPicture(std::string name) {
     picture = std::move(name);
@@ -34,7 +36,8 @@ TextureId Image::texture() {
         return 0;
     TextureStore& store = TextureStore::instance();
     // Look again when the name changed, or when it was missing and textures have been added since.
-    if (!resolved_ || picture != resolvedName_ || (resolvedTexture_ == 0 && store.size() != storeSizeAtLookup_)) {
+    if (!resolved_ || picture != resolvedName_ ||
+        (resolvedTexture_ == 0 && store.size() != storeSizeAtLookup_)) {
         resolvedName_ = picture;
         resolvedTexture_ = resolver() ? resolver()(picture) : store.findByName(picture);
         storeSizeAtLookup_ = store.size();

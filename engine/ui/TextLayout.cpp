@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/ui/FontLibrary.h"
 
@@ -43,33 +44,19 @@ uint32_t decodeBefore(std::string_view s, size_t i) {
 }
 
 // Break opportunities follow these; a no-break space (U+00A0) is not one of them.
-bool isSpace(uint32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
-
-// Closing punctuation never starts a line.
-bool noBreakBefore(uint32_t c) {
-    switch (c) {
-    case ',': case '.': case '!': case '?': case ':': case ';': case ')': case ']': case '}': case '%':
-    case 0x3001: case 0x3002: // 、。
-    case 0xFF0C: case 0xFF0E: case 0xFF01: case 0xFF1F: case 0xFF1A: case 0xFF1B: case 0xFF09: // ，．！？：；）
-    case 0x300D: case 0x300F: case 0x3011: case 0x3009: case 0x300B: case 0x3015: // 」』】〉》〕
-    case 0x201D: case 0x2019: case 0x2026: case 0x00B7: case 0x30FC: case 0x3005: // ”’…·ー々
-    case 0xFF5D: case 0xFF3D: // ｝］
-        return true;
-    default:
-        return false;
-    }
+bool isSpace(uint32_t c) {
+    return c == ' ' || c == '\t' || c == 0x3000;
 }
 
-// Opening punctuation never ends a line.
+// Closing punctuation never starts a line; opening punctuation never ends one.
+constexpr std::u32string_view kClosing = U",.!?:;)]}%、。，．！？：；）」』】〉》〕”’…·ー々｝］";
+constexpr std::u32string_view kOpening = U"([{$（「『【〈《〔“‘｛［";
+
+bool noBreakBefore(uint32_t c) {
+    return kClosing.find(static_cast<char32_t>(c)) != std::u32string_view::npos;
+}
 bool noBreakAfter(uint32_t c) {
-    switch (c) {
-    case '(': case '[': case '{': case '$':
-    case 0xFF08: case 0x300C: case 0x300E: case 0x3010: case 0x3008: case 0x300A: case 0x3014: // （「『【〈《〔
-    case 0x201C: case 0x2018: case 0xFF5B: case 0xFF3B: // “‘｛［
-        return true;
-    default:
-        return false;
-    }
+    return kOpening.find(static_cast<char32_t>(c)) != std::u32string_view::npos;
 }
 
 // A line may start at the character at byte `i` (not the first of its paragraph).
@@ -103,12 +90,12 @@ Scratch& scratch() {
 } // namespace
 
 bool isCjkCodepoint(uint32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) ||  // radicals, CJK punctuation, kana, bopomofo, ideographs
-           (c >= 0xAC00 && c <= 0xD7AF) ||  // hangul syllables
-           (c >= 0xF900 && c <= 0xFAFF) ||  // compatibility ideographs
-           (c >= 0xFE30 && c <= 0xFE4F) ||  // compatibility forms
-           (c >= 0xFF00 && c <= 0xFFEF) ||  // full-width and half-width forms
-           (c >= 0x20000 && c <= 0x3FFFF);  // supplementary ideographs
+    return (c >= 0x2E80 && c <= 0x9FFF) || // radicals, CJK punctuation, kana, bopomofo, ideographs
+           (c >= 0xAC00 && c <= 0xD7AF) || // hangul syllables
+           (c >= 0xF900 && c <= 0xFAFF) || // compatibility ideographs
+           (c >= 0xFE30 && c <= 0xFE4F) || // compatibility forms
+           (c >= 0xFF00 && c <= 0xFFEF) || // full-width and half-width forms
+           (c >= 0x20000 && c <= 0x3FFFF); // supplementary ideographs
 }
 
 void TextLayout::clear() {

@@ -139,7 +139,11 @@ void UiEventSystem::deliver(const Press& p, HandlerCall call, glm::vec2 position
     }
 }
 
-void EventSystem::onPhysicsStep() { UiEventSystem::of(runtime()).process(runtime()); }
-void EventSystem::onFrame() { UiEventSystem::of(runtime()).process(runtime()); }
+void EventSystem::onPhysicsStep() {
+    UiEventSystem::of(runtime()).process(runtime());
+}
+void EventSystem::onFrame() {
+    UiEventSystem::of(runtime()).process(runtime());
+}
 
 } // namespace sl

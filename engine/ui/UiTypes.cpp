@@ -17,19 +17,27 @@ void registerUiTypes(TypeRegistry& r) {
     if (r.find("Canvas"))
         return;
 
-    r.enumeration<CanvasScaleMode>("CanvasScaleMode", {{"ConstantPixelSize", static_cast<int>(CanvasScaleMode::ConstantPixelSize)},
-                                                       {"ScaleWithScreenSize", static_cast<int>(CanvasScaleMode::ScaleWithScreenSize)}});
+    r.enumeration<CanvasScaleMode>(
+        "CanvasScaleMode", {{"ConstantPixelSize", static_cast<int>(CanvasScaleMode::ConstantPixelSize)},
+                            {"ScaleWithScreenSize", static_cast<int>(CanvasScaleMode::ScaleWithScreenSize)}});
     r.enumeration<FillMethod>("FillMethod", {{"None", static_cast<int>(FillMethod::None)},
                                              {"Horizontal", static_cast<int>(FillMethod::Horizontal)},
                                              {"Vertical", static_cast<int>(FillMethod::Vertical)},
                                              {"Radial", static_cast<int>(FillMethod::Radial)}});
-    r.enumeration<TextAnchor>("TextAnchor", {{"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2},
-                                             {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5},
-                                             {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8}});
-    r.enumeration<PointerEventKind>("PointerEventKind", {{"PointerDown", static_cast<int>(PointerEventKind::PointerDown)},
-                                                         {"Drag", static_cast<int>(PointerEventKind::Drag)},
-                                                         {"PointerUp", static_cast<int>(PointerEventKind::PointerUp)},
-                                                         {"Click", static_cast<int>(PointerEventKind::Click)}});
+    r.enumeration<TextAnchor>("TextAnchor", {{"UpperLeft", 0},
+                                             {"UpperCenter", 1},
+                                             {"UpperRight", 2},
+                                             {"MiddleLeft", 3},
+                                             {"MiddleCenter", 4},
+                                             {"MiddleRight", 5},
+                                             {"LowerLeft", 6},
+                                             {"LowerCenter", 7},
+                                             {"LowerRight", 8}});
+    r.enumeration<PointerEventKind>("PointerEventKind",
+                                    {{"PointerDown", static_cast<int>(PointerEventKind::PointerDown)},
+                                     {"Drag", static_cast<int>(PointerEventKind::Drag)},
+                                     {"PointerUp", static_cast<int>(PointerEventKind::PointerUp)},
+                                     {"Click", static_cast<int>(PointerEventKind::Click)}});
 
     r.record<BoundCall>("BoundCall")
         .field("target", &BoundCall::target)

@@ -23,15 +23,26 @@ TEST(RectLayout, AnchorsPivotsAndOffsetsPlaceTheRectangle) {
         glm::vec2 parentMin, parentMax; // expected corners in the parent's frame
     };
     const Case cases[] = {
-        {"centred 100x50", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {0, 0}}, {-50, -25}, {50, 25}},
+        {"centred 100x50",
+         {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {0, 0}},
+         {-50, -25},
+         {50, 25}},
         {"bottom-left corner, pivot bottom-left, offset 10,20",
-         {{0, 0}, {0, 0}, {0, 0}, {100, 50}, {10, 20}}, {-390, -280}, {-290, -230}},
+         {{0, 0}, {0, 0}, {0, 0}, {100, 50}, {10, 20}},
+         {-390, -280},
+         {-290, -230}},
         {"bottom-right corner, pivot bottom-right",
-         {{1, 0}, {1, 0}, {1, 0}, {200, 200}, {0, 0}}, {200, -300}, {400, -100}},
+         {{1, 0}, {1, 0}, {1, 0}, {200, 200}, {0, 0}},
+         {200, -300},
+         {400, -100}},
         {"stretched over the parent with a 20 unit margin",
-         {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -40}, {0, 0}}, {-380, -280}, {380, 280}},
-        {"stretched along the top edge, 60 high", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 60}, {0, 0}},
-         {-400, 240}, {400, 300}},
+         {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -40}, {0, 0}},
+         {-380, -280},
+         {380, 280}},
+        {"stretched along the top edge, 60 high",
+         {{0, 1}, {1, 1}, {0.5f, 1}, {0, 60}, {0, 0}},
+         {-400, 240},
+         {400, 300}},
     };
     for (const Case& c : cases) {
         const sl::RectLayout l = layoutRect(parent, c.in);

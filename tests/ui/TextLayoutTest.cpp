@@ -1,4 +1,5 @@
-// Text layout with the UI font: line breaking of Latin and Chinese text, alignment, and the missing-font path.
+// Text layout with the UI font: line breaking of Latin and Chinese text, alignment, and the missing-font
+// path.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -120,11 +121,13 @@ TEST_F(TextLayoutTest, AlignmentPlacesTheLinesInTheBox) {
     const float boxW = 300.0f, boxH = 400.0f;
     struct Case {
         TextAnchor anchor;
-        float expectedLeft;  // of the line, as a share of the free width
-        int vertical;        // 0 top, 1 middle, 2 bottom
+        float expectedLeft; // of the line, as a share of the free width
+        int vertical;       // 0 top, 1 middle, 2 bottom
     };
-    const Case cases[] = {{TextAnchor::UpperLeft, 0.0f, 0},  {TextAnchor::MiddleCenter, 0.5f, 1},
-                          {TextAnchor::LowerRight, 1.0f, 2}, {TextAnchor::UpperCenter, 0.5f, 0},
+    const Case cases[] = {{TextAnchor::UpperLeft, 0.0f, 0},
+                          {TextAnchor::MiddleCenter, 0.5f, 1},
+                          {TextAnchor::LowerRight, 1.0f, 2},
+                          {TextAnchor::UpperCenter, 0.5f, 0},
                           {TextAnchor::LowerLeft, 0.0f, 2}};
     for (const Case& c : cases) {
         const TextLayout l = lay("Hello", boxW, c.anchor);

@@ -104,7 +104,7 @@ TEST_F(UiEvents, ClickCallsTheBoundMethodsWithTheirArguments) {
     b.addListener([&] { probe_->calls.push_back("listener"); });
     tap({50, 50});
     EXPECT_EQ(probe_->calls, (std::vector<std::string>{"SelectLevel 2", "ShowTip 该关卡尚未解锁！",
-                                                        "SetRace 1.000000", "PlayClicked", "listener"}));
+                                                       "SetRace 1.000000", "PlayClicked", "listener"}));
 
     // Released off the button: no click. Not interactable: no click.
     probe_->calls.clear();
@@ -126,8 +126,12 @@ TEST_F(UiEvents, BadWiringIsLoggedAndTheOtherCallsStillRun) {
     BoundCall noMethod = call("NoSuchMethod");
     BoundCall badType = call("PlayClicked");
     badType.component = "NoSuchType";
-    b.onClick = {call("SelectLevel", {std::string("two")}), call("SelectLevel", {2.5f}), noTarget, noMethod,
-                 badType, call("SelectLevel", {4})};
+    b.onClick = {call("SelectLevel", {std::string("two")}),
+                 call("SelectLevel", {2.5f}),
+                 noTarget,
+                 noMethod,
+                 badType,
+                 call("SelectLevel", {4})};
     LogCapture log;
     tap({50, 50});
     EXPECT_EQ(probe_->calls, (std::vector<std::string>{"SelectLevel 4"}));
@@ -246,7 +250,8 @@ TEST_F(UiEvents, TouchControlsGetEventsOfTheirPanelAndTellButtonsByName) {
 
 TEST_F(UiEvents, EventTriggerEntriesAddedAtRunTime) {
     // The steering wheel wires its handlers into the image's trigger when it starts.
-    SceneObject& wheel = rect("SteeringWheel", nullptr, {{0, 0}, {0, 0}, {0.5f, 0.5f}, {200, 200}, {200, 200}});
+    SceneObject& wheel =
+        rect("SteeringWheel", nullptr, {{0, 0}, {0, 0}, {0.5f, 0.5f}, {200, 200}, {200, 200}});
     wheel.addComponent<Image>();
     EventTrigger& trigger = wheel.addComponent<EventTrigger>();
     std::vector<std::string> seen;

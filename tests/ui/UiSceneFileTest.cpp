@@ -43,7 +43,8 @@ constexpr const char* kScene = R"({ "objects": [
 using UiSceneFile = UiFixture;
 
 TEST_F(UiSceneFile, WidgetsLoadAndTheirCallsRun) {
-    runtime_.scenes().addScene({"UiFile", "", [](Scene& s) { return loadSceneJson(s, Json::parse(kScene), "ui.json"); }});
+    runtime_.scenes().addScene(
+        {"UiFile", "", [](Scene& s) { return loadSceneJson(s, Json::parse(kScene), "ui.json"); }});
     ASSERT_TRUE(runtime_.scenes().loadSceneNow("UiFile"));
     Scene& scene = *runtime_.scenes().activeScene();
 
@@ -69,10 +70,12 @@ TEST_F(UiSceneFile, WidgetsLoadAndTheirCallsRun) {
 }
 
 TEST_F(UiSceneFile, BadWidgetFieldsAreLoadErrors) {
-    const char* bad = R"({ "objects": [ { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+    const char* bad =
+        R"({ "objects": [ { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
         { "name": "Play", "components": [ { "type": "Button", "fields": { "onClick": [
             { "target": "nowhere", "component": "UiProbe", "method": "PlayClicked" } ] } } ] } ] } ] })";
-    runtime_.scenes().addScene({"Bad", "", [bad](Scene& s) { return loadSceneJson(s, Json::parse(bad), "bad.json"); }});
+    runtime_.scenes().addScene(
+        {"Bad", "", [bad](Scene& s) { return loadSceneJson(s, Json::parse(bad), "bad.json"); }});
     const Result<void> r = runtime_.scenes().loadSceneNow("Bad");
     ASSERT_FALSE(r);
     EXPECT_NE(r.error().find("bad.json"), std::string::npos) << r.error();

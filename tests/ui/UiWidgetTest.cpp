@@ -32,7 +32,7 @@ TEST_F(ScreenMapping, StickBackgroundWithItsPivotAtTheBottomRight) {
         glm::vec2 screen, local;
     };
     const Case cases[] = {
-        {corner, {0, 0}},                        // bottom-right corner: the pivot
+        {corner, {0, 0}},                         // bottom-right corner: the pivot
         {corner + glm::vec2(-300, 0), {-300, 0}}, // bottom-left
         {corner + glm::vec2(-300, 200), {-300, 200}},
         {corner + glm::vec2(-150, 100), {-150, 100}}, // the middle
@@ -54,7 +54,8 @@ TEST_F(ScreenMapping, StickBackgroundWithItsPivotAtTheBottomRight) {
 TEST_F(ScreenMapping, PivotsAnchorsScaleAndTurn) {
     // A 2560 x 1440 screen doubles the 1280 x 720 reference: local units are half the pixels.
     runtime_.input().setScreenSize(2560, 1440);
-    SceneObject& centred = rect("centred", nullptr, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {0, 0}});
+    SceneObject& centred =
+        rect("centred", nullptr, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {0, 0}});
     SceneObject& topBar = rect("topBar", nullptr, {{0, 1}, {1, 1}, {0.5f, 1}, {0, 60}, {0, 0}});
     SceneObject& turned = rect("turned", nullptr, {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {100, 100}});
     turned.transform().setLocalEulerAngles({0, 0, 90}); // counter-clockwise on screen
@@ -239,7 +240,8 @@ TEST_F(UiQuads, ButtonScalePulseFromTheResourcePath) {
     EXPECT_EQ(findUiAnimation("My/Animations/Controller/NoSuch"), nullptr);
     const UiAnimationResource* res = findUiAnimation("My/Animations/Controller/ButtonScale");
     ASSERT_NE(res, nullptr);
-    SceneObject& button = rect("pulsing", nullptr, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100}, {0, 0}});
+    SceneObject& button =
+        rect("pulsing", nullptr, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100}, {0, 0}});
     button.addComponent<Image>();
     Component& anim = res->attach(button);
     EXPECT_EQ(&res->attach(button), &anim) << "attached once";

@@ -20,9 +20,9 @@ struct CallArgument {
 };
 
 struct BoundCall {
-    Ref<SceneObject> target;   // the object that carries the component
-    std::string component;     // its registered type name
-    std::string method;        // a registered method of that type
+    Ref<SceneObject> target; // the object that carries the component
+    std::string component;   // its registered type name
+    std::string method;      // a registered method of that type
     CallArgument argument;
 };
 

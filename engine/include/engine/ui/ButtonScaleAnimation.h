@@ -8,8 +8,8 @@ namespace sl {
 
 class ButtonScaleAnimation : public Component {
 public:
-    float period = 1.0f;     // seconds of real time per pulse
-    float amplitude = 0.1f;  // extra scale at the top of the pulse (0.1: 110 %)
+    float period = 1.0f;    // seconds of real time per pulse
+    float amplitude = 0.1f; // extra scale at the top of the pulse (0.1: 110 %)
     bool playing = true;
 
     // Scale at `seconds` into the pulse: 1 + amplitude * (1 - cos(2 pi t / period)) / 2.

@@ -17,9 +17,9 @@ public:
 
     CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
     glm::vec2 referenceResolution{1280.0f, 720.0f}; // pixels the layout is designed for
-    float matchWidthOrHeight = 0.0f; // 0 ... 1: 0 scales with the width, 1 with the height
-    float scaleFactor = 1.0f;        // pixels per rect unit in ConstantPixelSize mode
-    int sortOrder = 0;               // higher draws later (on top) and takes the pointer first
+    float matchWidthOrHeight = 0.0f;                // 0 ... 1: 0 scales with the width, 1 with the height
+    float scaleFactor = 1.0f;                       // pixels per rect unit in ConstantPixelSize mode
+    int sortOrder = 0;                              // higher draws later (on top) and takes the pointer first
 
     // Pixels per rect unit for a screen of w x h pixels.
     float scaleFor(int screenWidth, int screenHeight) const;

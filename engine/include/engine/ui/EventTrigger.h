@@ -15,7 +15,7 @@ enum class PointerEventKind { PointerDown, Drag, PointerUp, Click };
 
 struct EventTriggerEntry {
     PointerEventKind kind = PointerEventKind::PointerDown;
-    std::vector<BoundCall> calls; // from files; run first, in order
+    std::vector<BoundCall> calls;                                        // from files; run first, in order
     std::vector<std::function<void(const PointerEventData&)>> callbacks; // from code; not saved or copied
 };
 

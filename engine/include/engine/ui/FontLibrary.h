@@ -15,9 +15,9 @@
 namespace sl {
 
 struct ShapedGlyph {
-    uint32_t glyph = 0;   // glyph index in the font
-    uint32_t cluster = 0; // byte offset of the first character the glyph stands for
-    float advance = 0.0f; // pixels
+    uint32_t glyph = 0;     // glyph index in the font
+    uint32_t cluster = 0;   // byte offset of the first character the glyph stands for
+    float advance = 0.0f;   // pixels
     glm::vec2 offset{0.0f}; // pixels, from the pen position
 };
 
@@ -28,7 +28,7 @@ struct FontMetrics {
 };
 
 struct AtlasGlyph {
-    AtlasSlot slot;         // empty (0 x 0) for blank glyphs such as a space
+    AtlasSlot slot;          // empty (0 x 0) for blank glyphs such as a space
     glm::vec2 bearing{0.0f}; // pixels from the pen position on the baseline to the bitmap's top-left corner
 };
 

@@ -30,7 +30,8 @@ public:
 
 protected:
     // A quad covering `local` (a rectangle in the own frame) as placed on screen.
-    Quad placeQuad(const UiRect& local, const glm::vec4& uv, const glm::vec4& quadColor, TextureId texture) const;
+    Quad placeQuad(const UiRect& local, const glm::vec4& uv, const glm::vec4& quadColor,
+                   TextureId texture) const;
 
 private:
     glm::vec4 tint_{1.0f};

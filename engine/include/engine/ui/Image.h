@@ -17,11 +17,11 @@ enum class FillMethod {
 
 class Image : public Graphic {
 public:
-    std::string picture;         // texture name; empty draws the plain colour
+    std::string picture; // texture name; empty draws the plain colour
     FillMethod fillMethod = FillMethod::None;
-    float fillAmount = 1.0f;     // 0 ... 1 (held to it when drawn)
-    int fillOrigin = 0;          // see FillMethod
-    bool fillClockwise = true;   // radial fill direction
+    float fillAmount = 1.0f;   // 0 ... 1 (held to it when drawn)
+    int fillOrigin = 0;        // see FillMethod
+    bool fillClockwise = true; // radial fill direction
 
     // Shows another picture by name.
     void setPicture(std::string name);

@@ -13,15 +13,15 @@ class SceneObject;
 class Canvas;
 
 struct PointerEventData {
-    int pointerId = 0;               // 0 ... for touches, -1 for the mouse
-    glm::vec2 position{0.0f};        // screen pixels, origin bottom-left
-    glm::vec2 delta{0.0f};           // pixels moved since the last frame
-    glm::vec2 pressPosition{0.0f};   // where the press began
+    int pointerId = 0;                    // 0 ... for touches, -1 for the mouse
+    glm::vec2 position{0.0f};             // screen pixels, origin bottom-left
+    glm::vec2 delta{0.0f};                // pixels moved since the last frame
+    glm::vec2 pressPosition{0.0f};        // where the press began
     SceneObject* pressedObject = nullptr; // the raycast target hit by the press (a stick, a named button)
     SceneObject* currentObject = nullptr; // the raycast target under the pointer now; null over nothing
     SceneObject* handlerObject = nullptr; // the object whose handlers take the events
-    Canvas* canvas = nullptr;        // the canvas of the press
-    float canvasScale = 1.0f;        // its pixels per rect unit
+    Canvas* canvas = nullptr;             // the canvas of the press
+    float canvasScale = 1.0f;             // its pixels per rect unit
     // Canvases draw over the screen, so there is no camera to map through; kept for the mapping's sake.
     const void* camera = nullptr;
     // Pointers are valid during the call only.

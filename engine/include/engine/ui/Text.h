@@ -13,11 +13,11 @@ class Text : public Graphic {
 public:
     Text() { raycastTarget = false; } // labels let the pointer through to the button under them
 
-    std::string text;                         // UTF-8; "\n" breaks the line
-    int fontSize = 14;                        // rect units (pixels at canvas scale 1)
+    std::string text;  // UTF-8; "\n" breaks the line
+    int fontSize = 14; // rect units (pixels at canvas scale 1)
     TextAnchor alignment = TextAnchor::UpperLeft;
-    bool wrap = true;                         // break lines at the rectangle's width
-    float lineSpacing = 1.0f;                 // factor on the font's line height
+    bool wrap = true;         // break lines at the rectangle's width
+    float lineSpacing = 1.0f; // factor on the font's line height
 
     // The layout for a canvas scale (pixels per rect unit), in pixels of the rectangle's frame
     // (origin at its bottom-left corner). Rebuilt only when an input changed.

@@ -15,17 +15,23 @@ namespace sl {
 
 // Where the lines sit in the box: vertical first (upper, middle, lower), then horizontal.
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 struct TextLayoutParams {
-    int pixelSize = 14;        // font size, pixels
-    glm::vec2 box{0.0f};       // width and height of the box, pixels
+    int pixelSize = 14;  // font size, pixels
+    glm::vec2 box{0.0f}; // width and height of the box, pixels
     TextAnchor alignment = TextAnchor::UpperLeft;
-    bool wrap = true;          // break lines at the box width; off: only at line feeds
-    float lineSpacing = 1.0f;  // factor on the font's line height
+    bool wrap = true;         // break lines at the box width; off: only at line feeds
+    float lineSpacing = 1.0f; // factor on the font's line height
 };
 
 // One glyph to draw, in pixels of the box frame: origin at the box's bottom-left corner, y up.
@@ -43,10 +49,10 @@ struct TextLine {
 struct TextLayout {
     std::vector<GlyphQuad> glyphs;
     std::vector<TextLine> lines;
-    TextureId atlas = 0;            // texture the uvs point into
-    uint64_t atlasGeneration = 0;   // the atlas contents they are valid for
-    float lineHeight = 0.0f;        // pixels
-    glm::vec2 extent{0.0f};         // widest line, and the height of all lines, pixels
+    TextureId atlas = 0;          // texture the uvs point into
+    uint64_t atlasGeneration = 0; // the atlas contents they are valid for
+    float lineHeight = 0.0f;      // pixels
+    glm::vec2 extent{0.0f};       // widest line, and the height of all lines, pixels
 
     void clear();
 };

@@ -24,7 +24,9 @@ struct UiTransform2D {
     glm::vec2 apply(glm::vec2 p) const { return linear * p + offset; }
     glm::vec2 applyDirection(glm::vec2 d) const { return linear * d; }
     // (a * b).apply(p) == a.apply(b.apply(p))
-    UiTransform2D operator*(const UiTransform2D& b) const { return {linear * b.linear, linear * b.offset + offset}; }
+    UiTransform2D operator*(const UiTransform2D& b) const {
+        return {linear * b.linear, linear * b.offset + offset};
+    }
     // False when the map squashes the plane (a zero scale); `out` is then left alone.
     bool inverse(UiTransform2D& out) const;
     // Counter-clockwise turn of the local x axis on screen, degrees.
@@ -37,7 +39,8 @@ struct UiTransform2D {
     static UiTransform2D rotation(float degreesCounterClockwise);
 };
 
-// Where a rectangle is on screen: the rectangle in its own frame and the map from that frame to screen pixels.
+// Where a rectangle is on screen: the rectangle in its own frame and the map from that frame to screen
+// pixels.
 struct UiPlacement {
     UiRect rect;
     UiTransform2D toScreen;
