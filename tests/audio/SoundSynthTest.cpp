@@ -9,6 +9,7 @@
 #include <string>
 
 #include "EffectSounds.h"
+#include "engine/audio/AudioClip.h"
 #include "EngineSounds.h"
 #include "SoundCatalog.h"
 #include "Synth.h"
@@ -132,6 +133,26 @@ TEST(SoundSynth, ClipsAreWithinFullScaleAndStartAndEndQuietly) {
             EXPECT_LT(std::fabs(s.front()), 0.01f);
             EXPECT_LT(std::fabs(s.back()), 0.01f);
         }
+    }
+}
+
+// The clips in assets/sounds are what the generators make now: a generator changed without running
+// `cmake --build <dir> --target make_sounds` shows up here (within a step of rounding, for other maths libraries).
+TEST(SoundSynth, CommittedClipsAreWhatTheGeneratorsMake) {
+    for (const CatalogEntry& entry : soundCatalog()) {
+        SCOPED_TRACE(entry.file);
+        const std::string path = std::string(STUNTLANE_ASSET_DIR) + "/sounds/" + entry.file + ".wav";
+        auto committed = sl::AudioClip::loadWavFile(path, entry.file);
+        ASSERT_TRUE(committed.ok()) << committed.error();
+        EXPECT_EQ((*committed)->channels(), 1);
+        EXPECT_EQ((*committed)->sampleRate(), kSampleRate);
+        const std::vector<int16_t> made16 = toPcm16(made(entry));
+        const std::vector<int16_t>& file = (*committed)->samples();
+        ASSERT_EQ(file.size(), made16.size());
+        int worst = 0;
+        for (size_t i = 0; i < file.size(); ++i)
+            worst = std::max(worst, std::abs(file[i] - made16[i]));
+        EXPECT_LE(worst, 2);
     }
 }
 
