@@ -7,9 +7,11 @@
 #include "engine/core/Log.h"
 #include "engine/data/BuildList.h"
 #include "engine/data/SceneFile.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/platform/Paths.h"
 #include "engine/scene/Runtime.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
 
 namespace app {
@@ -40,7 +42,10 @@ void registerAllTypes() {
     if (done)
         return;
     done = true;
-    game::registerGameTypes(sl::TypeRegistry::global());
+    sl::TypeRegistry& registry = sl::TypeRegistry::global();
+    sl::registerPhysicsTypes(registry);
+    sl::registerUiTypes(registry);
+    game::registerGameTypes(registry);
 }
 
 int runGame(const AppOptions& options, const char* argv0) {
