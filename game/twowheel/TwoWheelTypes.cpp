@@ -4,6 +4,8 @@
 #include "game/twowheel/controlHub.h"
 #include "game/twowheel/keyboardControls.h"
 #include "game/twowheel/keyboardControlsBike.h"
+#include "game/twowheel/mobileControls.h"
+#include "game/twowheel/mobileControlsBike.h"
 
 namespace game {
 
@@ -12,6 +14,8 @@ void registerTwoWheelTypes(sl::TypeRegistry& registry) {
     registerControlHub(registry);
     registerKeyboardControlsBike(registry);
     registerKeyboardControls(registry);
+    registerMobileControlsBike(registry);
+    registerMobileControls(registry);
 }
 
 } // namespace game
