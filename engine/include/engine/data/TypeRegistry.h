@@ -15,6 +15,7 @@
 // with enumeration<T>(). A field type the codecs below do not know is a compile error that names it; give it
 // a FieldCodec specialisation.
 #include <array>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -265,7 +266,10 @@ template <class T> struct FieldCodec<T, std::enable_if_t<std::is_floating_point_
     static Result<void> read(T& out, const Json& j, const ReadContext&) {
         if (!j.is_number())
             return detail::typeError(j, "a number");
-        out = j.get<T>();
+        const T v = j.get<T>();
+        if (!std::isfinite(v))
+            return makeError("the number is out of range");
+        out = v;
         return {};
     }
     static Json write(const T& v, const WriteContext&) { return v; }

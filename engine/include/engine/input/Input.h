@@ -105,6 +105,7 @@ private:
     InputSource* source_ = nullptr;
     std::bitset<key::MaxKey> rawHeld_, held_, down_, up_;
     std::bitset<key::MaxKey> pressedSinceFrame_; // a tap shorter than a frame still counts as a press
+    std::vector<int> pendingUp_; // pointers pressed and released within one frame: their release shows next
     std::vector<AxisBinding> bindings_;
     std::vector<AxisState> axes_;
     std::vector<RawPointer> rawPointers_;

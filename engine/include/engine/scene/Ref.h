@@ -11,22 +11,32 @@ class SceneObject;
 class Component;
 class Transform;
 
+// Slot lookups used by Ref's constructors (defined with the scene classes).
+struct LiveSlot;
+const std::shared_ptr<LiveSlot>& slotOf(const SceneObject* object);
+const std::shared_ptr<LiveSlot>& slotOf(const Component* component);
+SceneObject* objectOf(const Transform* transform);
+Transform* transformOf(SceneObject* object);
+
 struct LiveSlot {
     void* target = nullptr; // SceneObject* or Component*, cleared on destroy
 };
 using LiveSlotPtr = std::shared_ptr<LiveSlot>;
 
 template <class T> class Ref {
-    static_assert(std::is_same_v<T, SceneObject> || std::is_base_of_v<Component, T>,
-                  "Ref<T> holds a SceneObject or a Component type; use Ref<Transform> for transforms");
-
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* target);
+    Ref(T* target) {
+        if (target)
+            slot_ = slotOf(target);
+    }
     explicit Ref(LiveSlotPtr slot) : slot_(std::move(slot)) {}
 
     T* get() const {
+        // Checked here rather than on the class so that a component can hold a Ref to its own type.
+        static_assert(std::disjunction_v<std::is_same<T, SceneObject>, std::is_base_of<Component, T>>,
+                      "Ref<T> holds a SceneObject or a Component type; use Ref<Transform> for transforms");
         if (!slot_ || !slot_->target)
             return nullptr;
         if constexpr (std::is_same_v<T, SceneObject>)
@@ -51,8 +61,11 @@ template <> class Ref<Transform> {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(Transform* target);
-    Transform* get() const;
+    Ref(Transform* target) : object_(target ? objectOf(target) : nullptr) {}
+    Transform* get() const {
+        SceneObject* o = object_.get();
+        return o ? transformOf(o) : nullptr;
+    }
     Transform* operator->() const { return get(); }
     Transform& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }

@@ -18,7 +18,8 @@ class Routine {
 public:
     struct promise_type {
         double wakeTime = 0.0;     // scaled game time at which to resume, seconds
-        bool waitNextFrame = false; // resume at the next frame whatever the time
+        bool waitNextFrame = false; // resume at a later frame whatever the time
+        long long suspendedFrame = 0; // frame number at the wait
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
@@ -46,8 +47,9 @@ private:
     Handle handle_;
 };
 
-// Current scaled game time, read by the awaiters below.
+// Current scaled game time and frame number, read by the awaiters below.
 double routineClock();
+long long routineFrame();
 
 struct WaitFor {
     float seconds;
@@ -61,7 +63,10 @@ struct WaitFor {
 
 struct WaitNextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept { h.promise().waitNextFrame = true; }
+    void await_suspend(Routine::Handle h) const noexcept {
+        h.promise().waitNextFrame = true;
+        h.promise().suspendedFrame = routineFrame();
+    }
     void await_resume() const noexcept {}
 };
 

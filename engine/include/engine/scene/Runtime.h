@@ -60,6 +60,9 @@ public:
     using MethodCaller = std::function<bool(Component&, std::string_view, const MethodArg&)>;
     void setMethodCaller(MethodCaller caller) { methodCaller_ = std::move(caller); }
     bool callMethod(Component& component, std::string_view method, const MethodArg& arg = {});
+    // Calls the method on every component of the active object with that name that has it (host callbacks
+    // arrive this way). False, logged, when no component took it.
+    bool sendMessage(std::string_view objectName, std::string_view method, const MethodArg& arg = {});
 
 private:
     Time time_;

@@ -38,6 +38,20 @@ public:
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }
 
+    // While a build scope is open, new objects and components get no hooks; bringToLife() runs them after.
+    // Loaders and the template spawner build inside one, so hooks see every field already set.
+    class BuildScope {
+    public:
+        explicit BuildScope(Scene& scene) : scene_(scene) { ++scene_.building_; }
+        ~BuildScope() { --scene_.building_; }
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        Scene& scene_;
+    };
+    bool hooksRun() const { return awake_ && building_ == 0 && !unloading_; }
+
     // Creates an object (active by default) at the root or under `parent`. Hooks of components added to it
     // run when the scene awakens, or at once when the scene is already running.
     SceneObject& createObject(std::string name, Transform* parent = nullptr);
@@ -146,6 +160,7 @@ private:
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<RoutineEntry> routines_;
     uint64_t callOrder_ = 0;
+    int building_ = 0;
     bool garbage_ = false;
 };
 

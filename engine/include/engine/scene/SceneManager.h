@@ -47,7 +47,7 @@ public:
     int activeSceneIndex() const { return active_ ? active_->buildIndex() : -1; }
     // Holds objects kept across loads; it runs every frame beside the active scene.
     Scene& persistentScene() { return *persistent_; }
-    // Marks a root object to survive scene loads (a child is kept with its root).
+    // Marks an object's root to survive scene loads; it moves to the persistent scene at the next load.
     void keepAcrossLoads(SceneObject& object);
 
     // Runs after every successful load (the settings store folds its journal here).

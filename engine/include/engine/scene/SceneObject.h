@@ -95,6 +95,7 @@ public:
 
 private:
     friend class Scene;
+    friend class SceneManager;
     Scene* scene_;
     std::string name_;
     std::string tag_ = "Untagged";

@@ -73,6 +73,7 @@ public:
 
 private:
     friend class Scene;
+    friend class SceneObject;
     SceneObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

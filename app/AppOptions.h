@@ -1,0 +1,36 @@
+#pragma once
+// The command line of the desktop build.
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Result.h"
+
+namespace sl {
+class Runtime;
+}
+
+namespace app {
+
+struct AppOptions {
+    bool headless = false;               // no window, no sound
+    std::string scene;                   // start here instead of the first scene of the build list
+    std::optional<long long> frames;     // stop after this many frames
+    std::string dataDir;                 // where the settings store lives ("" = the player's data directory)
+    std::vector<std::pair<std::string, std::string>> settings; // --set KEY=VALUE, in order
+    std::string screenshot;              // PNG of the last frame
+    std::string assetDir;                // where the assets are ("" = found next to the program)
+    bool help = false;
+};
+
+// Parses the arguments (without the program name). Errors name the offending argument.
+sl::Result<AppOptions> parseCommandLine(const std::vector<std::string>& args);
+const char* usageText();
+
+// Runs frames without a window at a fixed 1/60 s until --frames or a quit request.
+int runHeadless(sl::Runtime& runtime, const AppOptions& options);
+// Runs in a window (or offscreen under SDL's offscreen driver); built with the window module.
+int runWindowed(sl::Runtime& runtime, const AppOptions& options);
+
+} // namespace app

@@ -1,0 +1,104 @@
+#include "GameApp.h"
+
+#include <charconv>
+#include <filesystem>
+#include <iostream>
+
+#include "engine/core/Log.h"
+#include "engine/data/BuildList.h"
+#include "engine/data/SceneFile.h"
+#include "engine/platform/Paths.h"
+#include "engine/scene/Runtime.h"
+#include "engine/store/SettingsStore.h"
+#include "game/GameTypes.h"
+
+namespace app {
+namespace {
+
+std::string findAssets(const AppOptions& o, const char* argv0) {
+    if (!o.assetDir.empty())
+        return o.assetDir;
+    if (const char* env = std::getenv("STUNTLANE_ASSETS"); env && *env)
+        return env;
+    std::error_code ec;
+    const auto exe = std::filesystem::weakly_canonical(std::filesystem::path(argv0), ec);
+    for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
+        if (std::filesystem::exists(dir / "assets" / "scenes" / "BuildList.json", ec))
+            return (dir / "assets").string();
+    return STUNTLANE_ASSET_DIR; // the source tree this program was built from
+}
+
+bool parseInt32(const std::string& s, int32_t& out) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size() && !s.empty();
+}
+
+} // namespace
+
+void registerAllTypes() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    game::registerGameTypes(sl::TypeRegistry::global());
+}
+
+int runGame(const AppOptions& options, const char* argv0) {
+    sl::setAssetDirectory(findAssets(options, argv0));
+    registerAllTypes();
+
+    // The settings store: a damaged file is set aside inside open(); no file at all falls back to memory.
+    const std::string dataDir = options.dataDir.empty() ? sl::defaultDataDirectory() : options.dataDir;
+    std::unique_ptr<sl::SettingsStore> store;
+    if (auto opened = sl::SettingsStore::open(dataDir + "/settings.db")) {
+        store = std::move(*opened);
+    } else {
+        SL_LOG_ERROR("store", opened.error() << "; settings are kept in memory for this run only");
+        store = sl::SettingsStore::inMemory();
+    }
+
+    sl::Runtime runtime;
+    runtime.setStore(store.get());
+    sl::installDataServices(runtime);
+    runtime.scenes().addLoadListener([&store](sl::Scene&) { store->checkpoint(); });
+
+    for (const auto& [key, value] : options.settings) {
+        int32_t n = 0;
+        if (parseInt32(value, n))
+            store->setInt(key, n);
+        else
+            store->setString(key, value);
+        SL_LOG_INFO("store", "set " << key << " = " << value);
+    }
+
+    if (auto r = sl::loadBuildList(runtime.scenes(), "scenes/BuildList.json"); !r) {
+        SL_LOG_ERROR("app", r.error());
+        return 1;
+    }
+    if (runtime.scenes().buildList().empty()) {
+        SL_LOG_ERROR("app", "the build list has no scenes");
+        return 1;
+    }
+    const std::string first = options.scene.empty() ? runtime.scenes().buildList().front().name : options.scene;
+    if (auto r = runtime.scenes().loadSceneNow(first); !r) {
+        SL_LOG_ERROR("app", "cannot start: " << r.error());
+        return 1;
+    }
+    const int code = options.headless ? runHeadless(runtime, options) : runWindowed(runtime, options);
+    store->checkpoint();
+    return code;
+}
+
+int runHeadless(sl::Runtime& runtime, const AppOptions& options) {
+    constexpr float kFrameSeconds = 1.0f / 60.0f; // a fixed frame time: headless runs repeat exactly
+    for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {
+        runtime.frame(kFrameSeconds);
+        if (runtime.quitRequested())
+            break;
+    }
+    SL_LOG_INFO("app", "stopped after " << runtime.time().frameCount << " frames in scene \""
+                                        << runtime.scenes().activeSceneName() << "\"");
+    return 0;
+}
+
+} // namespace app

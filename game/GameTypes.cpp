@@ -1,0 +1,17 @@
+#include "game/GameTypes.h"
+
+#include "game/car/CarTypes.h"
+#include "game/publisher/PublisherTypes.h"
+#include "game/twowheel/TwoWheelTypes.h"
+#include "game/vehicles/VehicleTypes.h"
+
+namespace game {
+
+void registerGameTypes(sl::TypeRegistry& registry) {
+    registerTwoWheelTypes(registry);
+    registerCarTypes(registry);
+    registerVehicleTypes(registry);
+    registerPublisherTypes(registry);
+}
+
+} // namespace game

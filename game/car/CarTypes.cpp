@@ -1,0 +1,9 @@
+#include "game/car/CarTypes.h"
+
+#include "game/car/VehicleStandardInput.h"
+
+namespace game {
+
+void registerCarTypes(sl::TypeRegistry& registry) { registerVehicleStandardInput(registry); }
+
+} // namespace game

@@ -1,0 +1,86 @@
+#include "game/vehicles/VehicleManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/scene/Runtime.h"
+#include "engine/store/SettingsStore.h"
+#include "game/car/VehicleStandardInput.h"
+#include "game/core/GameKeys.h"
+#include "game/twowheel/MotorBikeControl.h"
+#include "game/twowheel/controlHub.h"
+
+namespace game {
+
+sl::Ref<sl::SceneObject> VehicleManager::SelectedCar;
+int VehicleManager::defaultVehicle = 0;
+
+void VehicleManager::onCreate() {
+    int n = runtime().store().getInt(keys::SelectedCar);
+    if (n < 1 || n > static_cast<int>(Cars.size())) {
+        // A fresh install can enter free mode before the shop ever stored a vehicle (it reads 0). The scene's
+        // own control set and input are those of vehicle 1, so that is the vehicle driven.
+        SL_LOG_WARN("game", "SelectedCar " << n << " is not a vehicle of this level (1 ... " << Cars.size()
+                                           << "); driving vehicle 1");
+        n = 1;
+    }
+    defaultVehicle = n - 1;
+    SelectedCar = Cars.empty() ? sl::Ref<sl::SceneObject>() : Cars[static_cast<size_t>(n - 1)];
+    if (SelectedCar)
+        SelectedCar->setActive(true);
+}
+
+void VehicleManager::onStart() {
+    currentcar = runtime().store().getInt(keys::SelectedCar);
+    SL_LOG_INFO("game", "SELCted CAR" << currentcar);
+    const VehicleKind kind = vehicleKind(currentcar);
+    switch (kind) {
+    case VehicleKind::Car: CarControlsEnable(); break;
+    case VehicleKind::Motorbike: BikeControlsEnable(); break;
+    case VehicleKind::Bicycle: CycleControlsEnable(); break;
+    case VehicleKind::None: return; // the scene's control sets and inputs stay as they are
+    }
+    enableInputFor(runtime().scenes().find("gameScenario"), kind);
+    SL_LOG_INFO("game", "vehicle " << currentcar << " routed: \"" << (SelectedCar ? SelectedCar->name() : "none")
+                                   << "\" with the "
+                                   << (kind == VehicleKind::Car ? "car" : kind == VehicleKind::Motorbike ? "motorbike" : "bicycle")
+                                   << " controls");
+}
+
+void VehicleManager::CycleControlsEnable() { showControlSet(CycleControls, BikeControls, CarControls); }
+void VehicleManager::BikeControlsEnable() { showControlSet(BikeControls, CycleControls, CarControls); }
+void VehicleManager::CarControlsEnable() { showControlSet(CarControls, CycleControls, BikeControls); }
+
+void showControlSet(const sl::Ref<sl::SceneObject>& shown, const sl::Ref<sl::SceneObject>& hiddenA,
+                    const sl::Ref<sl::SceneObject>& hiddenB) {
+    if (shown)
+        shown->setActive(true);
+    if (hiddenA)
+        hiddenA->setActive(false);
+    if (hiddenB)
+        hiddenB->setActive(false);
+}
+
+void enableInputFor(sl::SceneObject* inputs, VehicleKind kind) {
+    if (!inputs || kind == VehicleKind::None)
+        return;
+    if (auto* car = inputs->getComponent<VehicleStandardInput>())
+        car->setEnabled(kind == VehicleKind::Car);
+    if (auto* cycle = inputs->getComponent<controlHub>())
+        cycle->setEnabled(kind == VehicleKind::Bicycle);
+    if (auto* bike = inputs->getComponent<MotorBikeControl>())
+        bike->setEnabled(kind == VehicleKind::Motorbike);
+}
+
+void registerVehicleManager(sl::TypeRegistry& r) {
+    r.component<VehicleManager>("VehicleManager")
+        .field("Cars", &VehicleManager::Cars)
+        .field("CarControls", &VehicleManager::CarControls)
+        .field("BikeControls", &VehicleManager::BikeControls)
+        .field("CycleControls", &VehicleManager::CycleControls)
+        .field("currentcar", &VehicleManager::currentcar, "vehicle number")
+        .method("CycleControlsEnable", &VehicleManager::CycleControlsEnable)
+        .method("BikeControlsEnable", &VehicleManager::BikeControlsEnable)
+        .method("CarControlsEnable", &VehicleManager::CarControlsEnable);
+}
+
+} // namespace game

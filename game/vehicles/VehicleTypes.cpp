@@ -1,0 +1,13 @@
+#include "game/vehicles/VehicleTypes.h"
+
+#include "game/vehicles/VehicleManager.h"
+#include "game/vehicles/inputHandlerScript.h"
+
+namespace game {
+
+void registerVehicleTypes(sl::TypeRegistry& registry) {
+    registerVehicleManager(registry);
+    registerInputHandlerScript(registry);
+}
+
+} // namespace game
