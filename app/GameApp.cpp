@@ -8,6 +8,7 @@
 #include "engine/data/BuildList.h"
 #include "engine/data/SceneFile.h"
 #include "engine/platform/Paths.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/scene/Runtime.h"
 #include "engine/store/SettingsStore.h"
 #include "game/GameTypes.h"
@@ -40,6 +41,7 @@ void registerAllTypes() {
     if (done)
         return;
     done = true;
+    sl::registerRenderTypes(sl::TypeRegistry::global());
     game::registerGameTypes(sl::TypeRegistry::global());
 }
 
