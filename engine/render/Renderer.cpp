@@ -10,6 +10,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/render/RenderQueue.h"
 #include "GlProgram.h"
 #include "GlslDialect.h"
 #include "Shaders.h"
@@ -19,17 +20,7 @@ namespace sl {
 
 namespace {
 
-struct MeshInstance {
-    glm::mat4 model;
-    glm::vec4 color;
-    glm::vec4 emissive; // rgb, w = flags: 1 unlit, 2 receives no shadows
-    glm::vec4 uv;       // offset.xy, scale.xy
-};
-static_assert(sizeof(MeshInstance) == 112, "instance layout is read by the mesh shaders' attributes 3 ... 9");
-
-struct DecalInstance {
-    glm::vec4 centre, axisU, axisV, normal, color;
-};
+static_assert(sizeof(RenderInstance) == 112, "instance layout is read by the mesh shaders' attributes 3 ... 9");
 
 struct QuadVertex {
     Vertex2D v;
@@ -41,18 +32,7 @@ struct GpuMesh {
     GLsizei indexCount = 0;
 };
 
-struct Batch {
-    const MeshData* mesh;
-    TextureId texture;
-    int first; // instance index
-    int count;
-};
-
-struct SortEntry {
-    uint64_t key;
-    float depth; // view depth, metres (blended items)
-    int item;
-};
+using Batch = RenderQueue::Batch;
 
 struct LitUniforms {
     GLint viewProj, lightViewProj, normalOffset, texture, shadowMap, toLight, lightColor, shadowStrength, shadowsOn,
@@ -78,34 +58,7 @@ struct LitUniforms {
 };
 
 constexpr int kScreenSlots = 8;
-constexpr GLintptr kInstanceStride = sizeof(MeshInstance);
-
-uint64_t batchKey(const DrawItem& item) {
-    return (item.mesh->id << 24) ^ static_cast<uint64_t>(item.texture);
-}
-
-// Planes of the view volume from a clip matrix (each row combination gives a plane a·x + b·y + c·z + d ≥ 0).
-void frustumPlanes(const glm::mat4& m, glm::vec4 planes[6]) {
-    const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
-    const glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
-    const glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
-    const glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
-    planes[0] = r3 + r0;
-    planes[1] = r3 - r0;
-    planes[2] = r3 + r1;
-    planes[3] = r3 - r1;
-    planes[4] = r3 + r2;
-    planes[5] = r3 - r2;
-    for (int i = 0; i < 6; ++i)
-        planes[i] /= glm::length(glm::vec3(planes[i]));
-}
-
-bool sphereVisible(const glm::vec4 planes[6], const glm::vec3& c, float r) {
-    for (int i = 0; i < 6; ++i)
-        if (glm::dot(glm::vec3(planes[i]), c) + planes[i].w < -r)
-            return false;
-    return true;
-}
+constexpr GLintptr kInstanceStride = sizeof(RenderInstance);
 
 } // namespace
 
@@ -129,10 +82,7 @@ struct Renderer::Impl {
     int shadowResolution = 0;
 
     std::unordered_map<uint64_t, GpuMesh> meshes;
-    std::vector<SortEntry> opaque, blended, casters;
-    std::vector<MeshInstance> instances;
-    std::vector<Batch> opaqueBatches, blendedBatches, shadowBatches;
-    std::vector<DecalInstance> decalInstances;
+    RenderQueue queue;
     std::vector<QuadVertex> screenVertices;
     std::vector<uint32_t> screenIndices;
     TextureId screenTextures[kScreenSlots] = {};
@@ -408,67 +358,16 @@ void Renderer::drawView(const ViewSetup& view, const DrawLists& lists) {
     const int vw = std::max(1, static_cast<int>(std::lround(view.viewport.z * d.width)));
     const int vh = std::max(1, static_cast<int>(std::lround(view.viewport.w * d.height)));
     const float aspect = static_cast<float>(vw) / static_cast<float>(vh);
-    const glm::mat4 viewM = viewMatrix(view);
-    const glm::mat4 proj = projectionMatrix(view, aspect);
-    const glm::mat4 viewProj = proj * viewM;
     const glm::vec3 camForward = glm::normalize(view.rotation) * glm::vec3(0, 0, 1);
-    glm::vec4 planes[6];
-    frustumPlanes(viewProj, planes);
-
     const LightSetup& light = lists.light;
     const bool shadows = light.present && light.shadows && light.intensity > 0.0f;
 
-    // Sort: opaque by mesh and texture (visible ones), blended back to front, shadow casters by mesh.
-    d.opaque.clear();
-    d.blended.clear();
-    d.casters.clear();
-    for (int i = 0; i < static_cast<int>(lists.items.size()); ++i) {
-        const DrawItem& item = lists.items[i];
-        if (!item.mesh || item.mesh->indices.empty())
-            continue;
-        const glm::vec3 centre = glm::vec3(item.model * glm::vec4(item.mesh->boundsCentre(), 1.0f));
-        const float scale = std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
-                                      glm::length(glm::vec3(item.model[2]))});
-        const float radius = item.mesh->boundsRadius() * scale;
-        if (shadows && item.castShadows && !item.blended)
-            d.casters.push_back({item.mesh->id, 0.0f, i});
-        if (!sphereVisible(planes, centre, radius))
-            continue;
-        if (item.blended)
-            d.blended.push_back({batchKey(item), glm::dot(centre - view.position, camForward), i});
-        else
-            d.opaque.push_back({batchKey(item), 0.0f, i});
-    }
-    std::sort(d.opaque.begin(), d.opaque.end(), [](const SortEntry& a, const SortEntry& b) {
-        return a.key != b.key ? a.key < b.key : a.item < b.item;
-    });
-    std::sort(d.blended.begin(), d.blended.end(), [](const SortEntry& a, const SortEntry& b) {
-        return a.depth != b.depth ? a.depth > b.depth : a.item < b.item;
-    });
-    std::sort(d.casters.begin(), d.casters.end(), [](const SortEntry& a, const SortEntry& b) {
-        return a.key != b.key ? a.key < b.key : a.item < b.item;
-    });
-
-    // Instances in batch order: runs of equal keys become one instanced draw each.
-    d.instances.clear();
-    auto fill = [&](const std::vector<SortEntry>& entries, std::vector<Batch>& batches, bool byTexture) {
-        batches.clear();
-        for (const SortEntry& e : entries) {
-            const DrawItem& item = lists.items[e.item];
-            const TextureId tex = byTexture ? item.texture : 0;
-            if (batches.empty() || batches.back().mesh != item.mesh || batches.back().texture != tex)
-                batches.push_back({item.mesh, tex, static_cast<int>(d.instances.size()), 0});
-            ++batches.back().count;
-            const float flags = (item.unlit ? 1.0f : 0.0f) + (item.receiveShadows ? 0.0f : 2.0f);
-            d.instances.push_back({item.model, item.color, glm::vec4(item.emissive, flags), item.uvTransform});
-        }
-    };
-    fill(d.opaque, d.opaqueBatches, true);
-    fill(d.blended, d.blendedBatches, true);
-    fill(d.casters, d.shadowBatches, false);
+    RenderQueue& q = d.queue;
+    q.build(view, aspect, lists, shadows);
+    const glm::mat4& viewProj = q.viewProj();
     glBindBuffer(GL_ARRAY_BUFFER, d.instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.instances.size() * sizeof(MeshInstance)),
-                 d.instances.empty() ? nullptr : d.instances.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(q.instances().size() * sizeof(RenderInstance)),
+                 q.instances().empty() ? nullptr : q.instances().data(), GL_STREAM_DRAW);
 
     // Shadow map: an orthographic view along the light around the part of the world in front of the camera,
     // a sphere of radius r = shadowDistance / 2 centred r ahead. Its centre is snapped to whole texels so the
@@ -511,7 +410,7 @@ void Renderer::drawView(const ViewSetup& view, const DrawLists& lists) {
         glPolygonOffset(1.5f, 3.0f);
         d.depthProgram.use();
         glUniformMatrix4fv(d.depthLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-        d.drawBatches(d.shadowBatches, false);
+        d.drawBatches(q.shadowCasters(), false);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
@@ -585,56 +484,41 @@ void Renderer::drawView(const ViewSetup& view, const DrawLists& lists) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     setLit(d.meshProgram, d.meshU);
-    d.drawBatches(d.opaqueBatches, true);
+    d.drawBatches(q.opaque(), true);
 
     // Decals: blended over the ground, no depth writes, pulled towards the camera against z-fighting.
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    bool decalsSet = false;
-    for (const DecalList& list : lists.decals) {
-        if (!list.decals || list.decals->empty())
-            continue;
-        d.decalInstances.clear();
-        for (const Decal& dc : *list.decals) {
-            if (dc.color.a <= 0.0f)
-                continue;
-            glm::vec3 n = glm::dot(dc.normal, dc.normal) > 1e-12f ? glm::normalize(dc.normal) : glm::vec3(0, 1, 0);
-            glm::vec3 f = dc.forward - n * glm::dot(dc.forward, n);
-            if (glm::dot(f, f) < 1e-12f)
-                f = std::abs(n.z) < 0.9f ? glm::cross(glm::vec3(1, 0, 0), n) : glm::cross(glm::vec3(0, 1, 0), n);
-            f = glm::normalize(f);
-            const glm::vec3 across = glm::cross(n, f); // right of the forward direction, seen from above
-            d.decalInstances.push_back({glm::vec4(dc.position, 1.0f), glm::vec4(across * (0.5f * dc.size.x), 0.0f),
-                                        glm::vec4(f * (0.5f * dc.size.y), 0.0f), glm::vec4(n, 0.0f), dc.color});
-        }
-        if (d.decalInstances.empty())
-            continue;
-        if (!decalsSet) {
-            setLit(d.decalProgram, d.decalU);
-            glDisable(GL_CULL_FACE);
-            glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffset(-1.0f, -2.0f);
-            decalsSet = true;
-        }
-        glUniform4fv(d.decalU.uvTransform, 1, glm::value_ptr(list.uvTransform));
-        d.bindMaterialTexture(list.texture);
+    if (!q.decalRuns().empty()) {
+        setLit(d.decalProgram, d.decalU);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -2.0f);
         glBindVertexArray(d.decalVao);
         glBindBuffer(GL_ARRAY_BUFFER, d.decalBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.decalInstances.size() * sizeof(DecalInstance)),
-                     d.decalInstances.data(), GL_STREAM_DRAW);
-        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(d.decalInstances.size()));
-        ++d.stats.drawCalls;
-        d.stats.instances += static_cast<int>(d.decalInstances.size());
-        d.stats.triangles += 2LL * static_cast<long long>(d.decalInstances.size());
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(q.decalInstances().size() * sizeof(DecalInstance)),
+                     q.decalInstances().data(), GL_STREAM_DRAW);
+        for (const RenderQueue::DecalRun& run : q.decalRuns()) {
+            glUniform4fv(d.decalU.uvTransform, 1, glm::value_ptr(run.uvTransform));
+            d.bindMaterialTexture(run.texture);
+            const uintptr_t base = static_cast<uintptr_t>(run.first) * sizeof(DecalInstance);
+            for (GLuint a = 0; a < 5; ++a)
+                glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, sizeof(DecalInstance),
+                                      reinterpret_cast<void*>(base + 16 * a));
+            glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, run.count);
+            ++d.stats.drawCalls;
+            d.stats.instances += run.count;
+            d.stats.triangles += 2LL * run.count;
+        }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 
     // Blended meshes, back to front.
-    if (!d.blendedBatches.empty()) {
+    if (!q.blended().empty()) {
         glEnable(GL_CULL_FACE);
         setLit(d.meshProgram, d.meshU);
-        d.drawBatches(d.blendedBatches, true);
+        d.drawBatches(q.blended(), true);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
