@@ -610,21 +610,56 @@ void Renderer::drawQuads(const std::vector<Quad>& quads) {
     for (const Quad& q : quads) {
         if (q.color.a <= 0.0f || q.size.x == 0.0f || q.size.y == 0.0f)
             continue;
+        const bool whole = std::abs(q.fillSweepDegrees) >= 360.0f;
+        if (!whole && q.fillSweepDegrees == 0.0f)
+            continue;
         int slot = 0;
         d.addScreenTexture(q.texture, slot);
-        // Corners relative to the pivot, turned counter-clockwise by the angle, then placed at the position.
+        // The quad's frame: corners relative to the pivot, turned counter-clockwise by the angle, then placed
+        // at the position. Points are given in the unit square (−1 … 1 on both axes) of the quad's rectangle.
         const float a = glm::radians(q.angleDegrees);
         const float cs = std::cos(a), sn = std::sin(a);
         const glm::vec2 lo = -q.pivot * q.size, hi = (glm::vec2(1.0f) - q.pivot) * q.size;
-        const glm::vec2 local[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
-        const glm::vec2 uv[4] = {{q.uv.x, q.uv.y}, {q.uv.z, q.uv.y}, {q.uv.z, q.uv.w}, {q.uv.x, q.uv.w}};
+        const glm::vec2 centre = 0.5f * (lo + hi), half = 0.5f * (hi - lo);
         const uint32_t color = packColor(q.color);
+        auto vertex = [&](glm::vec2 unit) {
+            const glm::vec2 local = centre + unit * half;
+            const glm::vec2 p = q.position + glm::vec2(cs * local.x - sn * local.y, sn * local.x + cs * local.y);
+            const glm::vec2 t = 0.5f * (unit + glm::vec2(1.0f));
+            const glm::vec2 uv(q.uv.x + (q.uv.z - q.uv.x) * t.x, q.uv.y + (q.uv.w - q.uv.y) * t.y);
+            d.screenVertices.push_back({{p, uv, color}, static_cast<float>(slot)});
+        };
         const uint32_t base = static_cast<uint32_t>(d.screenVertices.size());
-        for (int i = 0; i < 4; ++i) {
-            const glm::vec2 p = q.position + glm::vec2(cs * local[i].x - sn * local[i].y, sn * local[i].x + cs * local[i].y);
-            d.screenVertices.push_back({{p, uv[i], color}, static_cast<float>(slot)});
+        if (whole) {
+            vertex({-1, -1});
+            vertex({1, -1});
+            vertex({1, 1});
+            vertex({-1, 1});
+            d.screenIndices.insert(d.screenIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            continue;
         }
-        d.screenIndices.insert(d.screenIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        // Radial fill: a fan from the centre along the rectangle's edge, from the start angle through every
+        // corner the sector passes to the end angle. Angles are taken in the unit square, so a quarter of the
+        // sweep always reaches the next corner's axis whatever the rectangle's proportions.
+        auto edgePoint = [](float degrees) {
+            const float r = glm::radians(degrees);
+            const glm::vec2 dir(std::cos(r), std::sin(r));
+            return dir / std::max(std::abs(dir.x), std::abs(dir.y));
+        };
+        const float start = q.fillStartDegrees, sweep = q.fillSweepDegrees;
+        const float sign = sweep > 0.0f ? 1.0f : -1.0f;
+        vertex({0, 0});
+        vertex(edgePoint(start));
+        // Corners lie at 45 + 90k degrees; walk those strictly inside the sweep, in its direction.
+        const float firstCorner = sign > 0.0f ? std::floor((start - 45.0f) / 90.0f) * 90.0f + 135.0f
+                                              : std::ceil((start - 45.0f) / 90.0f) * 90.0f - 45.0f;
+        for (float c = firstCorner; sign * (c - start) < std::abs(sweep); c += sign * 90.0f)
+            if (sign * (c - start) > 0.0f)
+                vertex(edgePoint(c));
+        vertex(edgePoint(start + sweep));
+        const uint32_t n = static_cast<uint32_t>(d.screenVertices.size()) - base;
+        for (uint32_t i = 1; i + 1 < n; ++i)
+            d.screenIndices.insert(d.screenIndices.end(), {base, base + i, base + i + 1});
     }
     d.flushScreen(false);
     glDisable(GL_BLEND);
