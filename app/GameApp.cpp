@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/platform/Paths.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/scene/Runtime.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiTypes.h"
@@ -47,6 +48,7 @@ void registerAllTypes() {
     done = true;
     sl::TypeRegistry& registry = sl::TypeRegistry::global();
     sl::registerPhysicsTypes(registry);
+    sl::registerRenderTypes(registry);
     sl::registerUiTypes(registry);
     game::registerGameTypes(registry);
 }
