@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/Log.h"
 #include "engine/data/BuildList.h"
 #include "engine/data/SceneFile.h"
@@ -17,6 +18,8 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
+
+#include "DemoComponents.h"
 
 namespace app {
 namespace {
@@ -49,8 +52,10 @@ void registerAllTypes() {
     sl::TypeRegistry& registry = sl::TypeRegistry::global();
     sl::registerPhysicsTypes(registry);
     sl::registerRenderTypes(registry);
+    sl::registerAudioTypes(registry);
     sl::registerUiTypes(registry);
     game::registerGameTypes(registry);
+    registerDemoTypes(registry);
 }
 
 int runGame(const AppOptions& options, const char* argv0) {

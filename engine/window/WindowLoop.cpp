@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
@@ -12,6 +13,7 @@
 #include "engine/window/DebugOverlay.h"
 #include "engine/window/ScenePresenter.h"
 #include "engine/window/SdlInput.h"
+#include "engine/window/UiPictures.h"
 
 namespace sl {
 
@@ -33,6 +35,11 @@ int runWindowLoop(Runtime& runtime, const WindowLoopOptions& options) {
     if (auto r = renderer.init(); !r) {
         SL_LOG_ERROR("render", r.error());
         return 1;
+    }
+    installUiPictureLoader();
+    if (options.sound) {
+        if (auto r = AudioSystem::init(AudioSystem::Mode::Device); !r)
+            SL_LOG_WARN("audio", r.error() << "; playing without sound");
     }
     SdlInput devices;
     DebugOverlay overlay;
@@ -81,6 +88,7 @@ int runWindowLoop(Runtime& runtime, const WindowLoopOptions& options) {
 
         const int64_t stepsBefore = runtime.time().physicsStepCount;
         runtime.frame(seconds);
+        AudioSystem::get().update(measured); // sound runs on real time, also while the game is paused
         ++frame;
         const bool lastFrame = runtime.quitRequested() || (options.frames > 0 && frame >= options.frames);
         if (!options.screenshot.empty() && (lastFrame || readEveryFrame)) {
@@ -99,6 +107,8 @@ int runWindowLoop(Runtime& runtime, const WindowLoopOptions& options) {
             running = false;
     }
     runtime.setPresenter(nullptr);
+    if (options.sound)
+        AudioSystem::shutdown();
     SL_LOG_INFO("app", "stopped after " << runtime.time().frameCount << " frames in scene \""
                                         << runtime.scenes().activeSceneName() << "\"");
 
