@@ -8,8 +8,8 @@ namespace sl {
 
 namespace {
 
-Result<GLuint> compile(GLenum stage, std::string_view name, std::string_view body) {
-    const std::string source = glsl::compose(body, stage == GL_FRAGMENT_SHADER);
+Result<GLuint> compile(GLenum stage, std::string_view name, std::string_view body, std::string_view defines) {
+    const std::string source = glsl::compose(body, stage == GL_FRAGMENT_SHADER, defines);
     GLuint shader = glCreateShader(stage);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
@@ -35,11 +35,12 @@ GlProgram::~GlProgram() {
         glDeleteProgram(program_);
 }
 
-Result<void> GlProgram::build(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody) {
-    auto vs = compile(GL_VERTEX_SHADER, name, vertexBody);
+Result<void> GlProgram::build(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody,
+                              std::string_view defines) {
+    auto vs = compile(GL_VERTEX_SHADER, name, vertexBody, defines);
     if (!vs)
         return makeError(vs.error());
-    auto fs = compile(GL_FRAGMENT_SHADER, name, fragmentBody);
+    auto fs = compile(GL_FRAGMENT_SHADER, name, fragmentBody, defines);
     if (!fs) {
         glDeleteShader(*vs);
         return makeError(fs.error());

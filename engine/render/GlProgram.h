@@ -16,8 +16,9 @@ public:
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
 
-    // Compiles and links; the error names the program and quotes the driver's log.
-    Result<void> build(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody);
+    // Compiles and links; the error names the program and quotes the driver's log. `defines` picks a variant.
+    Result<void> build(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody,
+                       std::string_view defines = {});
     GLuint id() const { return program_; }
     void use() const { glUseProgram(program_); }
     // -1 when the uniform is absent or optimised away (setting it is then a no-op in GL).

@@ -20,8 +20,9 @@ std::string preamble(bool fragmentStage) {
     return "#version 330 core\n#define SL_ES 0\n";
 }
 
-std::string compose(std::string_view body, bool fragmentStage) {
+std::string compose(std::string_view body, bool fragmentStage, std::string_view defines) {
     std::string s = preamble(fragmentStage);
+    s += defines;
     s += "#line 1\n";
     s += body;
     return s;

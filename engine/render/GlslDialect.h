@@ -20,7 +20,7 @@ Dialect dialect();
 // The preamble for a shader stage: version line, precisions, and SL_ES defined as 0 or 1.
 std::string preamble(bool fragmentStage);
 
-// preamble() followed by the body.
-std::string compose(std::string_view body, bool fragmentStage);
+// preamble(), then `defines` ("#define NAME 1\n" lines choosing a variant), then the body.
+std::string compose(std::string_view body, bool fragmentStage, std::string_view defines = {});
 
 } // namespace sl::glsl

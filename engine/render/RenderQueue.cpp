@@ -1,6 +1,9 @@
 #include "engine/render/RenderQueue.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/Renderer.h"
 
@@ -50,11 +53,43 @@ void RenderQueue::fill(const DrawLists& lists, const std::vector<SortEntry>& ent
     }
 }
 
+void RenderQueue::fitShadow(const ViewSetup& view, const LightSetup& light) {
+    const int res = std::clamp(light.shadowResolution, 256, 8192);
+    const float r = std::max(1.0f, light.shadowDistance * 0.5f);
+    const glm::vec3 camForward = glm::normalize(view.rotation) * glm::vec3(0, 0, 1);
+    const glm::vec3 centre = view.position + camForward * r;
+    const glm::vec3 z = glm::normalize(light.direction);
+    const glm::vec3 upHint = std::abs(z.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::vec3 x = glm::normalize(glm::cross(upHint, z));
+    const glm::vec3 y = glm::cross(z, x);
+    glm::mat4 rotT(1.0f); // world → light axes (x, y across the light, z along it)
+    rotT[0] = glm::vec4(x.x, y.x, z.x, 0);
+    rotT[1] = glm::vec4(x.y, y.y, z.y, 0);
+    rotT[2] = glm::vec4(x.z, y.z, z.z, 0);
+    const float texel = 2.0f * r / static_cast<float>(res);
+    glm::vec3 c = glm::vec3(rotT * glm::vec4(centre, 1.0f));
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    const glm::mat4 lightView = glm::translate(glm::mat4(1.0f), -c) * rotT;
+    const float behind = r + 150.0f;
+    lightViewProj_ = glm::orthoLH_NO(-r, r, -r, r, -behind, r + 10.0f) * lightView;
+    shadowResolution_ = res;
+    shadowTexelWorld_ = texel;
+}
+
 void RenderQueue::build(const ViewSetup& view, float aspect, const DrawLists& lists, bool withShadows) {
     viewProj_ = Renderer::projectionMatrix(view, aspect) * Renderer::viewMatrix(view);
     const glm::vec3 camForward = glm::normalize(view.rotation) * glm::vec3(0, 0, 1);
     glm::vec4 planes[6];
     frustumPlanes(viewProj_, planes);
+    glm::vec4 lightPlanes[6];
+    lightViewProj_ = glm::mat4(1.0f);
+    shadowResolution_ = 0;
+    shadowTexelWorld_ = 0.0f;
+    if (withShadows) {
+        fitShadow(view, lists.light);
+        frustumPlanes(lightViewProj_, lightPlanes);
+    }
 
     opaque_.clear();
     blended_.clear();
@@ -63,12 +98,13 @@ void RenderQueue::build(const ViewSetup& view, float aspect, const DrawLists& li
         const DrawItem& item = lists.items[static_cast<size_t>(i)];
         if (!item.mesh || item.mesh->indices.empty())
             continue;
-        if (withShadows && item.castShadows && !item.blended)
-            casters_.push_back({item.mesh->id, 0.0f, i});
         const glm::vec3 centre = glm::vec3(item.model * glm::vec4(item.mesh->boundsCentre(), 1.0f));
         const float scale = std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
                                       glm::length(glm::vec3(item.model[2]))});
-        if (!sphereVisible(planes, centre, item.mesh->boundsRadius() * scale))
+        const float radius = item.mesh->boundsRadius() * scale;
+        if (withShadows && item.castShadows && !item.blended && sphereVisible(lightPlanes, centre, radius))
+            casters_.push_back({item.mesh->id, 0.0f, i});
+        if (!sphereVisible(planes, centre, radius))
             continue;
         if (item.blended)
             blended_.push_back({batchKey(item), glm::dot(centre - view.position, camForward), i});

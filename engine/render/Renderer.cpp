@@ -36,7 +36,7 @@ using Batch = RenderQueue::Batch;
 
 struct LitUniforms {
     GLint viewProj, lightViewProj, normalOffset, texture, shadowMap, toLight, lightColor, shadowStrength, shadowsOn,
-        shadowTexel, ambientSky, ambientGround, cameraPos, fogColor, fog, uvTransform;
+        ambientSky, ambientGround, cameraPos, fogColor, fog, uvTransform;
     void locate(const GlProgram& p) {
         viewProj = p.uniform("u_viewProj");
         lightViewProj = p.uniform("u_lightViewProj");
@@ -47,7 +47,6 @@ struct LitUniforms {
         lightColor = p.uniform("u_lightColor");
         shadowStrength = p.uniform("u_shadowStrength");
         shadowsOn = p.uniform("u_shadowsOn");
-        shadowTexel = p.uniform("u_shadowTexel");
         ambientSky = p.uniform("u_ambientSky");
         ambientGround = p.uniform("u_ambientGround");
         cameraPos = p.uniform("u_cameraPos");
@@ -67,8 +66,9 @@ struct Renderer::Impl {
     int width = 1, height = 1;
     RenderStats stats;
 
-    GlProgram meshProgram, decalProgram, depthProgram, skyProgram, screenProgram;
-    LitUniforms meshU{}, decalU{};
+    // Lit programs in two variants: [0] plain colour, [1] textured.
+    GlProgram meshProgram[2], decalProgram[2], depthProgram, skyProgram, screenProgram;
+    LitUniforms meshU[2]{}, decalU[2]{};
     GLint depthLightViewProj = -1, skyInvViewProj = -1, skyTop = -1, skyHorizon = -1, skyGround = -1;
     GLint screenSize = -1, screenFlip = -1;
 
@@ -110,7 +110,8 @@ struct Renderer::Impl {
 
     GpuMesh& gpuMesh(const MeshData& mesh);
     void ensureShadowMap(int resolution);
-    void drawBatches(const std::vector<Batch>& batches, bool bindTextures);
+    // Lit batches pick the program variant for their texture; the depth pass uses the bound program.
+    void drawBatches(const std::vector<Batch>& batches, bool lit);
     void bindMaterialTexture(TextureId id);
     void flushScreen(bool topLeft);
     void addScreenTexture(TextureId id, int& slot);
@@ -191,11 +192,18 @@ void Renderer::Impl::bindMaterialTexture(TextureId id) {
     glBindSampler(0, t.linear ? samplerRepeat : samplerRepeatNearest);
 }
 
-void Renderer::Impl::drawBatches(const std::vector<Batch>& batches, bool bindTextures) {
+void Renderer::Impl::drawBatches(const std::vector<Batch>& batches, bool lit) {
     TextureId bound = ~TextureId(0);
+    int program = -1;
     for (const Batch& b : batches) {
-        if (bindTextures && b.texture != bound) {
-            bindMaterialTexture(b.texture);
+        if (lit && b.texture != bound) {
+            const int variant = b.texture != 0 ? 1 : 0;
+            if (variant != program) {
+                meshProgram[variant].use();
+                program = variant;
+            }
+            if (variant)
+                bindMaterialTexture(b.texture);
             bound = b.texture;
         }
         GpuMesh& g = gpuMesh(*b.mesh);
@@ -231,18 +239,21 @@ Result<void> Renderer::init() {
     if (epoxy_gl_version() < 30)
         return makeError("the GL context is version " + std::to_string(epoxy_gl_version() / 10) + "." +
                          std::to_string(epoxy_gl_version() % 10) + "; the renderer needs OpenGL 3.3 or OpenGL ES 3.0");
-    if (auto r = d.meshProgram.build("mesh", shaders::meshVertex, shaders::litFragment); !r)
-        return r;
-    if (auto r = d.decalProgram.build("decal", shaders::decalVertex, shaders::litFragment); !r)
-        return r;
+    for (int t = 0; t < 2; ++t) {
+        const char* defines = t ? "#define SL_TEXTURED 1\n" : "#define SL_TEXTURED 0\n";
+        if (auto r = d.meshProgram[t].build("mesh", shaders::meshVertex, shaders::litFragment, defines); !r)
+            return r;
+        if (auto r = d.decalProgram[t].build("decal", shaders::decalVertex, shaders::litFragment, defines); !r)
+            return r;
+        d.meshU[t].locate(d.meshProgram[t]);
+        d.decalU[t].locate(d.decalProgram[t]);
+    }
     if (auto r = d.depthProgram.build("shadow depth", shaders::depthVertex, shaders::depthFragment); !r)
         return r;
     if (auto r = d.skyProgram.build("sky", shaders::skyVertex, shaders::skyFragment); !r)
         return r;
     if (auto r = d.screenProgram.build("screen", shaders::screenVertex, shaders::screenFragment); !r)
         return r;
-    d.meshU.locate(d.meshProgram);
-    d.decalU.locate(d.decalProgram);
     d.depthLightViewProj = d.depthProgram.uniform("u_lightViewProj");
     d.skyInvViewProj = d.skyProgram.uniform("u_invViewProj");
     d.skyTop = d.skyProgram.uniform("u_top");
@@ -262,7 +273,8 @@ Result<void> Renderer::init() {
         glGenSamplers(1, &s);
         glSamplerParameteri(s, GL_TEXTURE_WRAP_S, wrap);
         glSamplerParameteri(s, GL_TEXTURE_WRAP_T, wrap);
-        glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
+        // Bilinear within the nearest mip level: half the texel reads of trilinear, which software GL feels.
+        glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST);
         glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
         return s;
     };
@@ -358,7 +370,6 @@ void Renderer::drawView(const ViewSetup& view, const DrawLists& lists) {
     const int vw = std::max(1, static_cast<int>(std::lround(view.viewport.z * d.width)));
     const int vh = std::max(1, static_cast<int>(std::lround(view.viewport.w * d.height)));
     const float aspect = static_cast<float>(vw) / static_cast<float>(vh);
-    const glm::vec3 camForward = glm::normalize(view.rotation) * glm::vec3(0, 0, 1);
     const LightSetup& light = lists.light;
     const bool shadows = light.present && light.shadows && light.intensity > 0.0f;
 
@@ -369,32 +380,11 @@ void Renderer::drawView(const ViewSetup& view, const DrawLists& lists) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(q.instances().size() * sizeof(RenderInstance)),
                  q.instances().empty() ? nullptr : q.instances().data(), GL_STREAM_DRAW);
 
-    // Shadow map: an orthographic view along the light around the part of the world in front of the camera,
-    // a sphere of radius r = shadowDistance / 2 centred r ahead. Its centre is snapped to whole texels so the
-    // shadows do not shimmer as the camera moves.
-    glm::mat4 lightViewProj(1.0f);
-    float texelWorld = 0.0f;
+    const glm::mat4& lightViewProj = q.lightViewProj();
+    const float texelWorld = q.shadowTexelWorld();
     if (shadows) {
-        const int res = std::clamp(light.shadowResolution, 256, 8192);
+        const int res = q.shadowResolution();
         d.ensureShadowMap(res);
-        const float r = std::max(1.0f, light.shadowDistance * 0.5f);
-        const glm::vec3 centre = view.position + camForward * r;
-        const glm::vec3 z = glm::normalize(light.direction);
-        const glm::vec3 upHint = std::abs(z.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-        const glm::vec3 x = glm::normalize(glm::cross(upHint, z));
-        const glm::vec3 y = glm::cross(z, x);
-        glm::mat4 rotT(1.0f); // world → light axes
-        rotT[0] = glm::vec4(x.x, y.x, z.x, 0);
-        rotT[1] = glm::vec4(x.y, y.y, z.y, 0);
-        rotT[2] = glm::vec4(x.z, y.z, z.z, 0);
-        texelWorld = 2.0f * r / static_cast<float>(res);
-        glm::vec3 c = glm::vec3(rotT * glm::vec4(centre, 1.0f));
-        c.x = std::floor(c.x / texelWorld) * texelWorld;
-        c.y = std::floor(c.y / texelWorld) * texelWorld;
-        const glm::mat4 lightView = glm::translate(glm::mat4(1.0f), -c) * rotT;
-        const float behind = r + 150.0f; // casters up to this far towards the light still cast
-        lightViewProj = glm::orthoLH_NO(-r, r, -r, r, -behind, r + 10.0f) * lightView;
-
         glBindFramebuffer(GL_FRAMEBUFFER, d.shadowFbo);
         glViewport(0, 0, res, res);
         glDisable(GL_SCISSOR_TEST);
@@ -434,21 +424,6 @@ void Renderer::drawView(const ViewSetup& view, const DrawLists& lists) {
     case ClearMode::Nothing:
         break;
     }
-    if (view.clear == ClearMode::Sky) {
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
-        d.skyProgram.use();
-        const glm::mat4 inv = glm::inverse(viewProj);
-        glUniformMatrix4fv(d.skyInvViewProj, 1, GL_FALSE, glm::value_ptr(inv));
-        glUniform3fv(d.skyTop, 1, glm::value_ptr(env.skyTop));
-        glUniform3fv(d.skyHorizon, 1, glm::value_ptr(env.skyHorizon));
-        glUniform3fv(d.skyGround, 1, glm::value_ptr(env.skyGround));
-        glBindVertexArray(d.emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++d.stats.drawCalls;
-    }
-
     // Lighting uniforms shared by meshes and decals.
     const glm::vec3 toLight = light.present ? -glm::normalize(light.direction) : glm::vec3(0, 1, 0);
     const glm::vec3 lightColor = light.present ? light.color * light.intensity : glm::vec3(0.0f);
@@ -463,8 +438,6 @@ void Renderer::drawView(const ViewSetup& view, const DrawLists& lists) {
         glUniform3fv(u.lightColor, 1, glm::value_ptr(lightColor));
         glUniform1f(u.shadowStrength, std::clamp(light.shadowStrength, 0.0f, 1.0f));
         glUniform1i(u.shadowsOn, shadows ? 1 : 0);
-        const float texel = shadows ? 1.0f / static_cast<float>(d.shadowResolution) : 0.0f;
-        glUniform2f(u.shadowTexel, texel, texel);
         glUniform3fv(u.ambientSky, 1, glm::value_ptr(env.ambientSky));
         glUniform3fv(u.ambientGround, 1, glm::value_ptr(env.ambientGround));
         glUniform3fv(u.cameraPos, 1, glm::value_ptr(view.position));
@@ -483,15 +456,36 @@ void Renderer::drawView(const ViewSetup& view, const DrawLists& lists) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    setLit(d.meshProgram, d.meshU);
+    for (int t = 0; t < 2; ++t) {
+        setLit(d.meshProgram[t], d.meshU[t]);
+        setLit(d.decalProgram[t], d.decalU[t]);
+    }
     d.drawBatches(q.opaque(), true);
+
+    // The sky after the opaque meshes, at the far plane behind everything: only the pixels that show it are shaded.
+    if (view.clear == ClearMode::Sky) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        d.skyProgram.use();
+        const glm::mat4 inv = glm::inverse(viewProj);
+        glUniformMatrix4fv(d.skyInvViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+        glUniform3fv(d.skyTop, 1, glm::value_ptr(env.skyTop));
+        glUniform3fv(d.skyHorizon, 1, glm::value_ptr(env.skyHorizon));
+        glUniform3fv(d.skyGround, 1, glm::value_ptr(env.skyGround));
+        glBindVertexArray(d.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++d.stats.drawCalls;
+    }
+
 
     // Decals: blended over the ground, no depth writes, pulled towards the camera against z-fighting.
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     if (!q.decalRuns().empty()) {
-        setLit(d.decalProgram, d.decalU);
         glDisable(GL_CULL_FACE);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.0f, -2.0f);
@@ -500,8 +494,11 @@ void Renderer::drawView(const ViewSetup& view, const DrawLists& lists) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(q.decalInstances().size() * sizeof(DecalInstance)),
                      q.decalInstances().data(), GL_STREAM_DRAW);
         for (const RenderQueue::DecalRun& run : q.decalRuns()) {
-            glUniform4fv(d.decalU.uvTransform, 1, glm::value_ptr(run.uvTransform));
-            d.bindMaterialTexture(run.texture);
+            const int variant = run.texture != 0 ? 1 : 0;
+            d.decalProgram[variant].use();
+            glUniform4fv(d.decalU[variant].uvTransform, 1, glm::value_ptr(run.uvTransform));
+            if (variant)
+                d.bindMaterialTexture(run.texture);
             const uintptr_t base = static_cast<uintptr_t>(run.first) * sizeof(DecalInstance);
             for (GLuint a = 0; a < 5; ++a)
                 glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, sizeof(DecalInstance),
@@ -517,7 +514,6 @@ void Renderer::drawView(const ViewSetup& view, const DrawLists& lists) {
     // Blended meshes, back to front.
     if (!q.blended().empty()) {
         glEnable(GL_CULL_FACE);
-        setLit(d.meshProgram, d.meshU);
         d.drawBatches(q.blended(), true);
     }
     glDepthMask(GL_TRUE);

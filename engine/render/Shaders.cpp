@@ -72,7 +72,9 @@ void main() {
 // Lighting: hemisphere ambient (ground colour below, sky colour above, blended by the normal's height) plus one
 // directional light with Lambert's cosine, the light scaled down in shadow by the shadow strength; then linear
 // fog by distance: f = clamp((d − start) / (end − start), 0, 1), colour = mix(colour, fog colour, f).
-// Shadows: 4 comparison taps with hardware filtering (each tap blends 2×2 texels), faded out near the map's edge.
+// Shadows: one comparison tap with hardware filtering (it blends the 2 × 2 nearest texels' results), faded out near
+// the map's edge. Software GL pays for every texel fetched, so the variant without a texture (SL_TEXTURED 0) does
+// not sample one.
 const char* const litFragment = R"(
 in vec3 v_worldPos;
 in vec3 v_normal;
@@ -86,7 +88,6 @@ uniform vec3 u_toLight;
 uniform vec3 u_lightColor;
 uniform float u_shadowStrength;
 uniform int u_shadowsOn;
-uniform vec2 u_shadowTexel;
 uniform vec3 u_ambientSky;
 uniform vec3 u_ambientGround;
 uniform vec3 u_cameraPos;
@@ -98,20 +99,18 @@ float shadowLight() {
     vec3 p = v_lightPos.xyz / v_lightPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0)
         return 1.0;
-    float ref = p.z - 0.0008;
-    vec2 o = u_shadowTexel * 0.75;
-    float s = texture(u_shadowMap, vec3(p.xy + vec2(-o.x, -o.y), ref));
-    s += texture(u_shadowMap, vec3(p.xy + vec2(o.x, -o.y), ref));
-    s += texture(u_shadowMap, vec3(p.xy + vec2(-o.x, o.y), ref));
-    s += texture(u_shadowMap, vec3(p.xy + vec2(o.x, o.y), ref));
-    s *= 0.25;
+    float s = texture(u_shadowMap, vec3(p.xy, p.z - 0.0008));
     vec2 edge = min(p.xy, vec2(1.0) - p.xy);
     float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
     return mix(1.0, s, fade);
 }
 
 void main() {
+#if SL_TEXTURED
     vec4 base = texture(u_texture, v_uv) * v_color;
+#else
+    vec4 base = v_color;
+#endif
     float flags = v_emissive.w;
     bool unlit = mod(flags, 2.0) > 0.5;
     bool noShadow = flags > 1.5;
@@ -161,11 +160,11 @@ void main() {
     vec4 farPoint = u_invViewProj * vec4(p, 1.0, 1.0);
     vec4 nearPoint = u_invViewProj * vec4(p, -1.0, 1.0);
     v_dir = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0); // on the far plane
 }
 )";
 
-// Sky: above the horizon mix(horizon, top, h^0.6) with h the height of the view direction; below it the
+// Sky: above the horizon mix(horizon, top, √h) with h the height of the view direction; below it the
 // horizon colour turns into the ground colour within a few degrees.
 const char* const skyFragment = R"(
 in vec3 v_dir;
@@ -175,7 +174,7 @@ uniform vec3 u_ground;
 layout(location = 0) out vec4 o_color;
 void main() {
     float h = normalize(v_dir).y;
-    vec3 c = h >= 0.0 ? mix(u_horizon, u_top, pow(h, 0.6)) : mix(u_horizon, u_ground, clamp(-h * 12.0, 0.0, 1.0));
+    vec3 c = h >= 0.0 ? mix(u_horizon, u_top, sqrt(h)) : mix(u_horizon, u_ground, clamp(-h * 12.0, 0.0, 1.0));
     o_color = vec4(c, 1.0);
 }
 )";

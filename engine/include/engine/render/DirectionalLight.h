@@ -13,9 +13,9 @@ public:
     glm::vec3 color{1.0f, 0.96f, 0.88f}; // RGB
     float intensity = 1.0f;              // multiplies the colour
     bool shadows = true;
-    float shadowDistance = 80.0f;        // metres ahead of the camera that get shadows
+    float shadowDistance = 60.0f;        // metres ahead of the camera that get shadows
     float shadowStrength = 0.7f;         // 0 … 1: the share of this light a shadow takes away
-    int shadowResolution = 2048;         // texels per side of the shadow map
+    int shadowResolution = 1024;         // texels per side of the shadow map
 
     ~DirectionalLight() override;
     void onEnable() override;

@@ -62,9 +62,9 @@ struct LightSetup {
     glm::vec3 color{1.0f};
     float intensity = 1.0f;
     bool shadows = true;
-    float shadowDistance = 80.0f; // metres ahead of the camera that get shadows
+    float shadowDistance = 60.0f; // metres ahead of the camera that get shadows
     float shadowStrength = 0.75f; // 0 … 1: how much of the light a shadow takes away
-    int shadowResolution = 2048;  // texels per side of the shadow map
+    int shadowResolution = 1024;  // texels per side of the shadow map
 };
 
 struct EnvironmentSetup {

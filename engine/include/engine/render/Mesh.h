@@ -40,12 +40,12 @@ namespace primitives {
 MeshData box();                                   // 1 × 1 × 1, one flat face per side
 MeshData plane();                                 // 1 × 1 in x-z, facing +y, at y = 0
 MeshData quad();                                  // 1 × 1 in x-y, facing −z (towards a camera looking along +z)
-MeshData cylinder(int segments = 16);             // radius 0.5, height 1 along y, capped
-MeshData sphere(int segments = 16, int rings = 10); // radius 0.5
-MeshData capsule(int segments = 16, int rings = 8); // radius 0.5, height 2 along y (ends included)
+MeshData cylinder(int segments = 12);             // radius 0.5, height 1 along y, capped
+MeshData sphere(int segments = 12, int rings = 8);  // radius 0.5
+MeshData capsule(int segments = 12, int rings = 6);  // radius 0.5, height 2 along y (ends included)
 MeshData ramp();                                  // a wedge in the 1 m box: floor at y = −0.5, rising along +z
                                                   // from y = −0.5 at z = −0.5 to y = 0.5 at z = 0.5
-MeshData ring(int segments = 32, int tubeSegments = 8, float tubeRadius = 0.1f); // torus in the x-y plane,
+MeshData ring(int segments = 24, int tubeSegments = 8, float tubeRadius = 0.1f); // torus in the x-y plane,
                                                   // centre line radius 0.5 − tubeRadius, opening along z
 } // namespace primitives
 

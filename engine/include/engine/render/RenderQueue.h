@@ -5,7 +5,12 @@
 //
 // Order: opaque items sorted by (mesh, texture); blended items back to front by view depth (runs of equal mesh and
 // texture next to each other still share a call); shadow casters (all, not culled: what is outside the view
-// still throws shadows into it) sorted by mesh. Decals: one run per list.
+// still throws shadows into it, but only those inside the shadow map's volume) sorted by mesh. Decals: one run
+// per list.
+//
+// The shadow map is an orthographic view along the light around the part of the world in front of the camera:
+// a sphere of radius r = shadowDistance / 2 centred r ahead of it, reaching 150 m further towards the light for
+// casters above. Its centre is snapped to whole texels so shadows do not shimmer as the camera moves.
 #include <cstdint>
 #include <vector>
 
@@ -44,6 +49,10 @@ public:
     void build(const ViewSetup& view, float aspect, const DrawLists& lists, bool withShadows);
 
     const glm::mat4& viewProj() const { return viewProj_; }
+    // The shadow map's view (identity without shadows), its size in texels and the world size of a texel.
+    const glm::mat4& lightViewProj() const { return lightViewProj_; }
+    int shadowResolution() const { return shadowResolution_; }
+    float shadowTexelWorld() const { return shadowTexelWorld_; }
     const std::vector<RenderInstance>& instances() const { return instances_; }
     const std::vector<Batch>& opaque() const { return opaqueBatches_; }
     const std::vector<Batch>& blended() const { return blendedBatches_; }
@@ -60,7 +69,12 @@ private:
     void fill(const DrawLists& lists, const std::vector<SortEntry>& entries, std::vector<Batch>& batches,
               bool byTexture);
 
+    void fitShadow(const ViewSetup& view, const LightSetup& light);
+
     glm::mat4 viewProj_{1.0f};
+    glm::mat4 lightViewProj_{1.0f};
+    int shadowResolution_ = 0;
+    float shadowTexelWorld_ = 0.0f;
     std::vector<SortEntry> opaque_, blended_, casters_;
     std::vector<RenderInstance> instances_;
     std::vector<Batch> opaqueBatches_, blendedBatches_, shadowBatches_;
