@@ -11,7 +11,12 @@ namespace sl {
 
 namespace {
 
-uint64_t batchKey(const DrawItem& item) { return (item.mesh->id << 24) ^ static_cast<uint64_t>(item.texture); }
+bool mirrored(const DrawItem& item) { return glm::determinant(glm::mat3(item.model)) < 0.0f; }
+
+// Mesh, then mirrored or not, then texture.
+uint64_t batchKey(const DrawItem& item) {
+    return (item.mesh->id << 25) ^ (static_cast<uint64_t>(mirrored(item)) << 24) ^ static_cast<uint64_t>(item.texture);
+}
 
 // Planes of the view volume from a clip matrix (Gribb and Hartmann): with rᵢ the rows of the matrix, r₃ ± r₀,
 // r₃ ± r₁, r₃ ± r₂ are the left/right, bottom/top and near/far planes, inside where a·x + b·y + c·z + d ≥ 0.
@@ -45,8 +50,10 @@ void RenderQueue::fill(const DrawLists& lists, const std::vector<SortEntry>& ent
     for (const SortEntry& e : entries) {
         const DrawItem& item = lists.items[static_cast<size_t>(e.item)];
         const TextureId tex = byTexture ? item.texture : 0;
-        if (batches.empty() || batches.back().mesh != item.mesh || batches.back().texture != tex)
-            batches.push_back({item.mesh, tex, static_cast<int>(instances_.size()), 0});
+        const bool flip = mirrored(item);
+        if (batches.empty() || batches.back().mesh != item.mesh || batches.back().texture != tex ||
+            batches.back().mirrored != flip)
+            batches.push_back({item.mesh, tex, static_cast<int>(instances_.size()), 0, flip});
         ++batches.back().count;
         const float flags = (item.unlit ? 1.0f : 0.0f) + (item.receiveShadows ? 0.0f : 2.0f);
         instances_.push_back({item.model, item.color, glm::vec4(item.emissive, flags), item.uvTransform});
@@ -103,7 +110,7 @@ void RenderQueue::build(const ViewSetup& view, float aspect, const DrawLists& li
                                       glm::length(glm::vec3(item.model[2]))});
         const float radius = item.mesh->boundsRadius() * scale;
         if (withShadows && item.castShadows && !item.blended && sphereVisible(lightPlanes, centre, radius))
-            casters_.push_back({item.mesh->id, 0.0f, i});
+            casters_.push_back({(item.mesh->id << 1) | static_cast<uint64_t>(mirrored(item)), 0.0f, i});
         if (!sphereVisible(planes, centre, radius))
             continue;
         if (item.blended)

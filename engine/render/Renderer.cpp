@@ -195,7 +195,12 @@ void Renderer::Impl::bindMaterialTexture(TextureId id) {
 void Renderer::Impl::drawBatches(const std::vector<Batch>& batches, bool lit) {
     TextureId bound = ~TextureId(0);
     int program = -1;
+    bool flipped = false;
     for (const Batch& b : batches) {
+        if (b.mirrored != flipped) {
+            glFrontFace(b.mirrored ? GL_CCW : GL_CW);
+            flipped = b.mirrored;
+        }
         if (lit && b.texture != bound) {
             const int variant = b.texture != 0 ? 1 : 0;
             if (variant != program) {
@@ -221,6 +226,8 @@ void Renderer::Impl::drawBatches(const std::vector<Batch>& batches, bool lit) {
         stats.instances += b.count;
         stats.triangles += static_cast<long long>(g.indexCount / 3) * b.count;
     }
+    if (flipped)
+        glFrontFace(GL_CW);
 }
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}

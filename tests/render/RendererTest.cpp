@@ -61,6 +61,25 @@ TEST_F(GlTest, RedBoxInFrontOfTheCameraIsRedInTheMiddle) {
     EXPECT_LT(corner.r, corner.b);
 }
 
+TEST_F(GlTest, MirroredObjectsShowTheirOutside) {
+    // A negative scale turns the triangles' winding round; the renderer must still cull the far side, so the
+    // lit front face shows, as bright as on the unmirrored box.
+    glm::ivec3 seen[2];
+    for (int m = 0; m < 2; ++m) {
+        DrawLists lists;
+        lists.light.present = true;
+        lists.light.shadows = false;
+        lists.light.direction = {0, 0, 1}; // straight onto the faces the camera sees
+        lists.environment.fog = false;
+        lists.items.push_back(item(box(), {0, 0, 5}, {1, 1, 1, 1}, m ? glm::vec3(-1, 1, 1) : glm::vec3(1)));
+        renderer().beginFrame(size().x, size().y);
+        renderer().drawView(plainView(), lists);
+        seen[m] = readPixel(size().x / 2, size().y / 2);
+    }
+    EXPECT_GT(seen[0].r, 200);
+    EXPECT_TRUE(near(seen[0], seen[1], 2)) << seen[1].r;
+}
+
 TEST_F(GlTest, PlacesObjectsByTheLeftHandedAxes) {
     // x right, y up, z forward: an object to the right appears on the right half, one above in the top half,
     // one behind the camera not at all; a camera turned 90° about y (a right turn) sees what lies at +x.

@@ -36,8 +36,9 @@ public:
     struct Batch {
         const MeshData* mesh;
         TextureId texture;
-        int first; // index into instances() (or decalInstances() for decal runs)
+        int first; // index into instances()
         int count;
+        bool mirrored; // the model matrices turn the mesh inside out (negative scale): front faces swap winding
     };
     struct DecalRun {
         TextureId texture;
