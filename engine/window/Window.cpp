@@ -49,9 +49,9 @@ Result<std::unique_ptr<Window>> Window::open(const WindowOptions& options) {
         return makeError("the window does not open (" + std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "no video driver") + "): " + error);
     }
     w->fullscreen_ = options.fullscreen;
-    SDL_GLContext context = tryContext(w->window_, false);
+    SDL_GLContext context = options.esOnly ? nullptr : tryContext(w->window_, false);
     if (!context) {
-        const std::string desktopError = SDL_GetError();
+        const std::string desktopError = options.esOnly ? "not asked for" : SDL_GetError();
         context = tryContext(w->window_, true);
         if (!context) {
             const std::string error = "no OpenGL 3.3 core (" + desktopError + ") nor OpenGL ES 3.0 (" + SDL_GetError() + ") context";

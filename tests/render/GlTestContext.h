@@ -16,9 +16,11 @@ class GlTest : public ::testing::Test {
 protected:
     static constexpr int kWidth = 160, kHeight = 120;
 
-    void SetUp() override {
+    void SetUp() override { open(false); }
+    void open(bool es) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         WindowOptions o;
+        o.esOnly = es;
         o.width = kWidth;
         o.height = kHeight;
         o.hidden = true;

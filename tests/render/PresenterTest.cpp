@@ -104,6 +104,23 @@ TEST_F(PresenterTest, CamerasDrawInOrderAndDisabledOnesNot) {
     EXPECT_EQ(pixel(frame_, w * 3 / 4, h / 2), glm::ivec3(0, 0, 255)) << "and sees the blue box in its middle";
 }
 
+TEST_F(PresenterTest, CameraMapsWorldPointsToScreenPixelsAndBack) {
+    Camera& cam = addCamera("MainCamera", {0, 2, -10}, 0);
+    cam.transform().setLocalEulerAngles({10, 30, 0});
+    const glm::vec3 world(3, 1, 2);
+    const glm::vec3 screen = cam.worldToScreenPoint(world, size().x, size().y);
+    EXPECT_GT(screen.z, 0.0f) << "in front";
+    glm::vec3 origin, dir;
+    cam.screenPointToRay(glm::vec2(screen), size().x, size().y, origin, dir);
+    // The ray through that pixel passes the point.
+    const glm::vec3 toPoint = world - origin;
+    EXPECT_LT(glm::length(toPoint - dir * glm::dot(toPoint, dir)), 1e-3f);
+    // The screen's middle looks along the camera's forward axis.
+    cam.screenPointToRay({size().x / 2.0f, size().y / 2.0f}, size().x, size().y, origin, dir);
+    EXPECT_GT(glm::dot(dir, cam.transform().forward()), 0.9999f);
+    EXPECT_LT(cam.worldToScreenPoint({0, 2, -20}, size().x, size().y).z, 0.0f) << "behind";
+}
+
 // Draws a needle in the immediate-mode hook.
 class NeedleDrawer : public Component {
 public:

@@ -61,6 +61,36 @@ TEST_F(GlTest, RedBoxInFrontOfTheCameraIsRedInTheMiddle) {
     EXPECT_LT(corner.r, corner.b);
 }
 
+// The shaders as a phone compiles them: the same frame from an OpenGL ES 3.0 context.
+class EsTest : public GlTest {
+protected:
+    void SetUp() override { open(true); }
+};
+
+TEST_F(EsTest, TheEsShadersDrawTheSameScene) {
+    ASSERT_TRUE(window_->isEs());
+    DrawLists lists;
+    lists.light.present = true;
+    lists.light.direction = {0.2f, -0.3f, 1.0f};
+    lists.items.push_back(item(plane(), {0, -1, 0}, {1, 1, 1, 1}, glm::vec3(20, 1, 20)));
+    lists.items.push_back(item(box(), {0, 0, 5}, {1, 0, 0, 1}));
+    std::vector<Decal> decals(1);
+    decals[0].position = {2, -0.98f, 4};
+    lists.decals.push_back({&decals, 0});
+    renderer().beginFrame(size().x, size().y);
+    ViewSetup view = plainView();
+    view.clear = ClearMode::Sky;
+    renderer().drawView(view, lists);
+    Quad q;
+    q.position = {10, 10};
+    q.size = {8, 8};
+    q.fillSweepDegrees = 180.0f;
+    renderer().drawQuads({q});
+    const glm::ivec3 middle = readPixel(size().x / 2, size().y / 2);
+    EXPECT_GT(middle.r, 150);
+    EXPECT_LT(middle.g, 30);
+}
+
 TEST_F(GlTest, MirroredObjectsShowTheirOutside) {
     // A negative scale turns the triangles' winding round; the renderer must still cull the far side, so the
     // lit front face shows, as bright as on the unmirrored box.

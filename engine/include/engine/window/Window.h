@@ -22,6 +22,7 @@ struct WindowOptions {
     bool vsync = true;
     bool hidden = false;     // tests: never shown
     int samples = 0;         // multisampling per pixel (0 = off)
+    bool esOnly = false;     // ask for OpenGL ES 3.0 straight away (what phones have; tests of the ES shaders)
 };
 
 class Window {
