@@ -62,6 +62,7 @@ void Runtime::frame(float realSeconds) {
 
     // 1. input
     input_->beginFrame(realSeconds);
+    scenes_->forEachScene([](Scene& s) { s.afterInput(); });
 
     // 2. physics steps
     const int steps = stepsOwed(scaled);

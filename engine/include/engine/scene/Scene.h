@@ -20,6 +20,8 @@ class Runtime;
 class SceneSystem {
 public:
     virtual ~SceneSystem() = default;
+    // Right after input is read, before any physics step (UI pointer dispatch).
+    virtual void afterInput() {}
     // After every component's onPhysicsStep: advance one fixed step and report contacts.
     virtual void physicsStep(float stepSeconds) {}
     // Animation evaluation with the IK pass, after onAfterFrame.
@@ -101,6 +103,7 @@ public:
     void bringToLife(SceneObject& root);
     // Runs pending start hooks (components that came to life since the last call).
     void runPendingStarts();
+    void afterInput();
     void physicsStep(float stepSeconds);
     void runDueCalls(double now);
     void frame();
