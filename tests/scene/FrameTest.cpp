@@ -82,9 +82,9 @@ void registerProbes() {
 
 TEST(Frame, PhasesRunInTheFixedOrder) {
     registerProbes();
+    Journal j;
     sl::Runtime runtime;
     sl::installDataServices(runtime);
-    Journal j;
     sl::Scene& scene = runtime.scenes().startEmptyScene("Test");
     scene.createObject("p").addComponent<PhaseProbe>().j = &j;
     auto& kp = scene.createObject("k").addComponent<KeyProbe>();
@@ -178,8 +178,8 @@ public:
 };
 
 TEST(Frame, SceneLoadHappensAtTheEndOfTheFrame) {
+    Journal j; // outlives the runtime: hooks write to it while the scenes unload
     sl::Runtime runtime;
-    Journal j;
     runtime.scenes().addScene({"First", "", [&](sl::Scene& s) -> sl::Result<void> {
                                    s.createObject("l").addComponent<Loader>().j = &j;
                                    s.createObject("late").addComponent<Recorder>(&j);

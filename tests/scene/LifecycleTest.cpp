@@ -23,8 +23,8 @@ public:
 Recorder& addRecorder(sl::SceneObject& o, Journal& j) { return o.addComponent<Recorder>(&j, false); }
 
 TEST(Lifecycle, EveryCreationBeforeAnyStartAndLateActivationAtOnce) {
+    Journal j; // outlives the runtime: hooks write to it while the scenes unload
     sl::Runtime runtime;
-    Journal j;
     runtime.scenes().addScene({"Level", "", [&](sl::Scene& s) -> sl::Result<void> {
                                    addRecorder(s.createObject("A"), j);
                                    auto& b = s.createObject("B");
@@ -45,8 +45,8 @@ TEST(Lifecycle, EveryCreationBeforeAnyStartAndLateActivationAtOnce) {
 }
 
 TEST(Lifecycle, SpawnedComponentStartsBeforeItsFirstFrameNotInTheFrameItWasMade) {
+    Journal j; // outlives the runtime: hooks write to it while the scenes unload
     sl::Runtime runtime;
-    Journal j;
     sl::Scene& scene = runtime.scenes().startEmptyScene("Test");
 
     struct Spawner : sl::Component {
@@ -69,8 +69,8 @@ TEST(Lifecycle, SpawnedComponentStartsBeforeItsFirstFrameNotInTheFrameItWasMade)
 }
 
 TEST(Lifecycle, EnableDisableAndObjectActivationHooks) {
+    Journal j; // outlives the runtime: hooks write to it while the scenes unload
     sl::Runtime runtime;
-    Journal j;
     sl::Scene& scene = runtime.scenes().startEmptyScene("Test");
     auto& parent = scene.createObject("P");
     auto& child = scene.createObject("K", &parent.transform());
@@ -101,8 +101,8 @@ TEST(Lifecycle, EnableDisableAndObjectActivationHooks) {
 }
 
 TEST(Lifecycle, DestroyRunsHooksAtOnceAndFreesAtFrameEnd) {
+    Journal j; // outlives the runtime: hooks write to it while the scenes unload
     sl::Runtime runtime;
-    Journal j;
     sl::Scene& scene = runtime.scenes().startEmptyScene("Test");
     auto& root = scene.createObject("R");
     addRecorder(scene.createObject("C", &root.transform()), j);

@@ -20,6 +20,12 @@ struct Quad {
     glm::vec4 color{1.0f};         // multiplies the texture (RGBA, 0 ... 1)
     glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f}; // u0, v0, u1, v1
     TextureId texture = 0;
+    // Radial fill (a pie-shaped part of the quad about the centre of its rectangle, for dials and cooldown
+    // rings): the drawn sector starts at `fillStartDegrees`, counter-clockwise from the quad's own +x axis,
+    // and sweeps `fillSweepDegrees` (positive counter-clockwise, negative clockwise). A sweep of 360 or more
+    // either way draws the whole quad; 0 draws nothing.
+    float fillStartDegrees = 0.0f;
+    float fillSweepDegrees = 360.0f;
 };
 
 class ImmediateLayer {

@@ -1,0 +1,96 @@
+#include "engine/ui/UiTypes.h"
+
+#include "engine/data/TypeRegistry.h"
+#include "engine/ui/BoundCall.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ButtonScaleAnimation.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiEventSystem.h"
+
+namespace sl {
+
+void registerUiTypes(TypeRegistry& r) {
+    if (r.find("Canvas"))
+        return;
+
+    r.enumeration<CanvasScaleMode>(
+        "CanvasScaleMode", {{"ConstantPixelSize", static_cast<int>(CanvasScaleMode::ConstantPixelSize)},
+                            {"ScaleWithScreenSize", static_cast<int>(CanvasScaleMode::ScaleWithScreenSize)}});
+    r.enumeration<FillMethod>("FillMethod", {{"None", static_cast<int>(FillMethod::None)},
+                                             {"Horizontal", static_cast<int>(FillMethod::Horizontal)},
+                                             {"Vertical", static_cast<int>(FillMethod::Vertical)},
+                                             {"Radial", static_cast<int>(FillMethod::Radial)}});
+    r.enumeration<TextAnchor>("TextAnchor", {{"UpperLeft", 0},
+                                             {"UpperCenter", 1},
+                                             {"UpperRight", 2},
+                                             {"MiddleLeft", 3},
+                                             {"MiddleCenter", 4},
+                                             {"MiddleRight", 5},
+                                             {"LowerLeft", 6},
+                                             {"LowerCenter", 7},
+                                             {"LowerRight", 8}});
+    r.enumeration<PointerEventKind>("PointerEventKind",
+                                    {{"PointerDown", static_cast<int>(PointerEventKind::PointerDown)},
+                                     {"Drag", static_cast<int>(PointerEventKind::Drag)},
+                                     {"PointerUp", static_cast<int>(PointerEventKind::PointerUp)},
+                                     {"Click", static_cast<int>(PointerEventKind::Click)}});
+
+    r.record<BoundCall>("BoundCall")
+        .field("target", &BoundCall::target)
+        .field("component", &BoundCall::component, "registered component type name")
+        .field("method", &BoundCall::method, "registered method name")
+        .field("argument", &BoundCall::argument, "none, a number, a string or {\"object\": path}");
+    r.record<EventTriggerEntry>("EventTriggerEntry")
+        .field("kind", &EventTriggerEntry::kind)
+        .field("calls", &EventTriggerEntry::calls);
+
+    r.component<Canvas>("Canvas")
+        .field("scaleMode", &Canvas::scaleMode)
+        .field("referenceResolution", &Canvas::referenceResolution, "pixels")
+        .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight, "0 (width) ... 1 (height)")
+        .field("scaleFactor", &Canvas::scaleFactor, "pixels per rect unit")
+        .field("sortOrder", &Canvas::sortOrder);
+    r.component<RectTransform>("RectTransform")
+        .field("anchorMin", &RectTransform::anchorMin, "0 ... 1")
+        .field("anchorMax", &RectTransform::anchorMax, "0 ... 1")
+        .field("pivot", &RectTransform::pivot, "0 ... 1")
+        .field("sizeDelta", &RectTransform::sizeDelta, "rect units")
+        .field("anchoredPosition", &RectTransform::anchoredPosition, "rect units")
+        .field("animationScale", &RectTransform::animationScale, "factor");
+    r.component<Image>("Image")
+        .field("color", &Image::color, "RGBA 0 ... 1")
+        .field("raycastTarget", &Image::raycastTarget)
+        .field("picture", &Image::picture, "texture name")
+        .field("fillMethod", &Image::fillMethod)
+        .field("fillAmount", &Image::fillAmount, "0 ... 1")
+        .field("fillOrigin", &Image::fillOrigin, "0 ... 3")
+        .field("fillClockwise", &Image::fillClockwise);
+    r.component<Text>("Text")
+        .field("color", &Text::color, "RGBA 0 ... 1")
+        .field("raycastTarget", &Text::raycastTarget)
+        .field("text", &Text::text)
+        .field("fontSize", &Text::fontSize, "rect units")
+        .field("alignment", &Text::alignment)
+        .field("wrap", &Text::wrap)
+        .field("lineSpacing", &Text::lineSpacing, "factor");
+    r.component<Button>("Button")
+        .field("interactable", &Button::interactable)
+        .field("normalColor", &Button::normalColor, "RGBA 0 ... 1")
+        .field("pressedColor", &Button::pressedColor, "RGBA 0 ... 1")
+        .field("disabledColor", &Button::disabledColor, "RGBA 0 ... 1")
+        .field("targetGraphic", &Button::targetGraphic)
+        .field("onClick", &Button::onClick)
+        .method("click", &Button::click);
+    r.component<EventTrigger>("EventTrigger").field("entries", &EventTrigger::entries);
+    r.component<EventSystem>("EventSystem");
+    r.component<ButtonScaleAnimation>("ButtonScaleAnimation")
+        .field("period", &ButtonScaleAnimation::period, "s")
+        .field("amplitude", &ButtonScaleAnimation::amplitude, "factor")
+        .field("playing", &ButtonScaleAnimation::playing);
+}
+
+} // namespace sl
