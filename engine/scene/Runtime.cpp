@@ -94,6 +94,8 @@ void Runtime::frame(float realSeconds) {
     scenes_->forEachScene([](Scene& s) { s.collectGarbage(); });
     scenes_->applyPendingLoad();
     ++time_.frameCount;
+    for (auto& hook : frameEndHooks_)
+        hook(realSeconds);
 }
 
 void Runtime::drawImmediate() {
