@@ -21,12 +21,20 @@ struct AppOptions {
     std::vector<std::pair<std::string, std::string>> settings; // --set KEY=VALUE, in order
     std::string screenshot;              // PNG of the last frame
     std::string assetDir;                // where the assets are ("" = found next to the program)
+    struct Hold {
+        int key;
+        long long from, to; // frames [from, to)
+    };
+    std::vector<Hold> holds;             // --hold KEY:FROM-TO, scripted key presses for testers
+    std::string trace;                   // --trace NAME: print the object's pose and speed every 10 frames
     bool help = false;
 };
 
 // Parses the arguments (without the program name). Errors name the offending argument.
 sl::Result<AppOptions> parseCommandLine(const std::vector<std::string>& args);
 const char* usageText();
+// A key by name ("space", "delete", "up", "rshift", ...), by its character ("2", "z") or by its code; -1 if none.
+int parseKeyName(const std::string& name);
 
 // Runs frames without a window at a fixed 1/60 s until --frames or a quit request.
 int runHeadless(sl::Runtime& runtime, const AppOptions& options);

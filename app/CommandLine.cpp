@@ -1,4 +1,8 @@
+#include <cctype>
 #include <charconv>
+#include <utility>
+
+#include "engine/input/KeyCode.h"
 
 #include "AppOptions.h"
 
@@ -13,7 +17,29 @@ const char* usageText() {
            "  --set KEY=VALUE     store a setting before the first scene (an integer when VALUE is one)\n"
            "  --screenshot FILE   write a PNG of the last frame\n"
            "  --assets DIR        where the game's assets are\n"
+           "  --hold KEY:FROM-TO  hold a key from frame FROM up to frame TO (KEY: a character, space, up, rshift, ...)\n"
+           "  --trace NAME        print the object's position, speed and angles every 10 frames\n"
+           "                      (NAME \"selected\" follows the level's selected vehicle)\n"
            "  --help              this text\n";
+}
+
+int parseKeyName(const std::string& name) {
+    static const std::pair<const char*, int> named[] = {
+        {"space", sl::key::Space},          {"delete", sl::key::Delete},      {"return", sl::key::Return},
+        {"escape", sl::key::Escape},        {"up", sl::key::UpArrow},         {"down", sl::key::DownArrow},
+        {"left", sl::key::LeftArrow},       {"right", sl::key::RightArrow},   {"rshift", sl::key::RightShift},
+        {"lshift", sl::key::LeftShift},     {"rctrl", sl::key::RightControl}, {"lctrl", sl::key::LeftControl},
+    };
+    for (const auto& [n, code] : named)
+        if (name == n)
+            return code;
+    if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
+        return std::tolower(static_cast<unsigned char>(name[0]));
+    int code = 0;
+    auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), code);
+    if (ec == std::errc() && end == name.data() + name.size() && code > 0 && code < sl::key::MaxKey)
+        return code;
+    return -1;
 }
 
 sl::Result<AppOptions> parseCommandLine(const std::vector<std::string>& args) {
@@ -58,6 +84,30 @@ sl::Result<AppOptions> parseCommandLine(const std::vector<std::string>& args) {
             if (!v)
                 return sl::makeError(v.error());
             o.screenshot = *v;
+        } else if (a == "--hold") {
+            auto v = value("KEY:FROM-TO");
+            if (!v)
+                return sl::makeError(v.error());
+            const size_t colon = v->rfind(':');
+            const size_t dash = colon == std::string::npos ? std::string::npos : v->find('-', colon);
+            AppOptions::Hold h{};
+            bool good = colon != std::string::npos && dash != std::string::npos;
+            if (good) {
+                h.key = parseKeyName(v->substr(0, colon));
+                const std::string from = v->substr(colon + 1, dash - colon - 1), to = v->substr(dash + 1);
+                auto r1 = std::from_chars(from.data(), from.data() + from.size(), h.from);
+                auto r2 = std::from_chars(to.data(), to.data() + to.size(), h.to);
+                good = h.key > 0 && r1.ec == std::errc() && r1.ptr == from.data() + from.size() &&
+                       r2.ec == std::errc() && r2.ptr == to.data() + to.size() && h.from >= 0 && h.to > h.from;
+            }
+            if (!good)
+                return sl::makeError("--hold needs KEY:FROM-TO with FROM < TO, for example 2:0-300, not \"" + *v + "\"");
+            o.holds.push_back(h);
+        } else if (a == "--trace") {
+            auto v = value("an object name");
+            if (!v)
+                return sl::makeError(v.error());
+            o.trace = *v;
         } else if (a == "--set") {
             auto v = value("KEY=VALUE");
             if (!v)

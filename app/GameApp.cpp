@@ -1,5 +1,7 @@
 #include "GameApp.h"
 
+#include "Tracer.h"
+
 #include <charconv>
 #include <filesystem>
 #include <iostream>
@@ -7,8 +9,10 @@
 #include "engine/core/Log.h"
 #include "engine/data/BuildList.h"
 #include "engine/data/SceneFile.h"
+#include "engine/input/Input.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/platform/Paths.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/scene/Runtime.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiTypes.h"
@@ -44,6 +48,7 @@ void registerAllTypes() {
     done = true;
     sl::TypeRegistry& registry = sl::TypeRegistry::global();
     sl::registerPhysicsTypes(registry);
+    sl::registerRenderTypes(registry);
     sl::registerUiTypes(registry);
     game::registerGameTypes(registry);
 }
@@ -84,12 +89,24 @@ int runGame(const AppOptions& options, const char* argv0) {
         SL_LOG_ERROR("app", "the build list has no scenes");
         return 1;
     }
+    // Testers' scripted keys and trace, kept across scene loads.
+    sl::ScriptedInput script;
+    for (const AppOptions::Hold& h : options.holds)
+        script.hold(h.from, h.to, h.key);
+    if (!options.holds.empty())
+        runtime.input().setSource(&script);
+    if (!options.trace.empty()) {
+        sl::SceneObject& tracer = runtime.scenes().persistentScene().createObject("Tracer");
+        tracer.addComponent<Tracer>().objectName = options.trace;
+    }
+
     const std::string first = options.scene.empty() ? runtime.scenes().buildList().front().name : options.scene;
     if (auto r = runtime.scenes().loadSceneNow(first); !r) {
         SL_LOG_ERROR("app", "cannot start: " << r.error());
         return 1;
     }
     const int code = options.headless ? runHeadless(runtime, options) : runWindowed(runtime, options);
+    runtime.input().setSource(nullptr);
     store->checkpoint();
     return code;
 }

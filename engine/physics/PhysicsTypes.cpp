@@ -11,6 +11,8 @@
 namespace sl {
 
 void registerPhysicsTypes(TypeRegistry& r) {
+    if (r.find("RigidBody"))
+        return; // already registered (the game and tests may both ask)
     r.record<PhysicsMaterial>("PhysicsMaterial")
         .field("name", &PhysicsMaterial::name)
         .field("friction", &PhysicsMaterial::friction, "0 ... about 1.2")

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "BulletMath.h"
@@ -211,6 +212,8 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
         : ClosestRayResultCallback(from, to), query(q) {
         m_collisionFilterGroup = -1;
         m_collisionFilterMask = -1;
+        // The default (sub-simplex) cast against convex shapes is off by millimetres; wheels need better.
+        m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -479,6 +482,8 @@ void PhysicsWorld::updateSprungMasses() {
             ++count;
         }
         const float mass = body->mass();
+        for (int k = 0; k < count; ++k)
+            group[k]->groupSize_ = count;
         if (count == 1) {
             group[0]->sprungMass_ = mass;
             continue;

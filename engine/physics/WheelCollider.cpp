@@ -238,11 +238,19 @@ void WheelCollider::simulate(float dt, float gravity) {
     const float closing = -glm::dot(v, up);
     const float load = std::max(0.0f, ms * gravity + k * (compression - spring_.targetPosition * travel) + b * closing);
 
-    // Tyre, in sub-steps.
+    // Tyre, in sub-steps. The mass each wheel may stop: the body's effective mass at the contact along the
+    // direction, 1 / (1/M + (r × d)·I⁻¹·(r × d)), shared among the body's wheels (they push together).
     float vx = glm::dot(v, forward);
     float vy = glm::dot(v, side);
     const float vx0 = vx, vy0 = vy;
-    const float mw = std::max({ms, gravity > 0.0f ? load / gravity : 0.0f, 1e-3f});
+    const btVector3 arm = bt::toBt(ground.point) - rb->getWorldTransform().getOrigin();
+    auto effectiveMass = [&](const glm::vec3& d) {
+        const btVector3 rd = arm.cross(bt::toBt(d));
+        const float inv = rb->getInvMass() + rd.dot(rb->getInvInertiaTensorWorld() * rd);
+        return inv > 1e-9f ? 1.0f / (inv * static_cast<float>(std::max(groupSize_, 1))) : bodyMass;
+    };
+    const float mx = kinematic ? 1e9f : std::max(effectiveMass(forward), 1e-3f);
+    const float my = kinematic ? 1e9f : std::max(effectiveMass(side), 1e-3f);
     const int steps = std::abs(vx) < subStepSpeedThreshold_ ? subStepsBelow_ : subStepsAbove_;
     const float h = dt / static_cast<float>(steps);
     const float peakX = forwardFriction_.stiffness * forwardFriction_.extremumValue * load;
@@ -267,18 +275,18 @@ void WheelCollider::simulate(float dt, float gravity) {
             }
         }
         // Never more than stops the relative motion within the sub-step.
-        const float stopX = (om * r - vx) / (h * (r * r / inertia + 1.0f / mw));
+        const float stopX = (om * r - vx) / (h * (r * r / inertia + 1.0f / mx));
         if (std::abs(fx) > std::abs(stopX))
             fx = stopX;
-        const float stopY = mw * std::abs(vy) / h;
+        const float stopY = my * std::abs(vy) / h;
         if (std::abs(fy) > stopY)
             fy = sign(fy) * stopY;
         float om2 = om - fx * r * h / inertia;
         const float brake = brakeTorque_ * h / inertia;
         om2 = std::abs(om2) <= brake ? 0.0f : om2 - sign(om2) * brake;
         omega_ = om2;
-        vx += fx * h / mw;
-        vy += fy * h / mw;
+        vx += fx * h / mx;
+        vy += fy * h / my;
         sumFx += fx;
         sumFy += fy;
     }

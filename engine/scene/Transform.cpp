@@ -17,7 +17,7 @@ float wrapDegrees360(float degrees) {
         d += 360.0f;
     if (d >= 360.0f) // fmod of a tiny negative number can round up to 360
         d = 0.0f;
-    return d;
+    return d + 0.0f; // turns -0 into 0
 }
 
 // R = Ry(y) * Rx(x) * Rz(z): yaw outermost, then pitch, then roll.

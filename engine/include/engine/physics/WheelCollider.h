@@ -37,13 +37,15 @@
 //     s ≥ asymptoteSlip:          y = asymptoteValue
 // Tyre forces: Fx = sign(sx)·y_fwd(|sx|)·N, Fy = -sign(sy)·y_side(|sy|)·N; when both act and their combined
 // share of the two peaks exceeds 1 they are scaled back onto that ellipse. A force never exceeds what would
-// stop the relative motion within the sub-step (so friction cannot overshoot and oscillate): |Fy| ≤ m·|vy|/h and
-// |Fx| ≤ |ω·r - vx| / (h·(r²/I + 1/m)), with m = max(m_s, N/g) the mass on the wheel.
+// stop the relative motion within the sub-step (so friction cannot overshoot and oscillate): |Fy| ≤ m_y·|vy|/h and
+// |Fx| ≤ |ω·r - vx| / (h·(r²/I + 1/m_x)), with m_d = 1 / (n_w·(1/M + (r_c × d)·I_b⁻¹·(r_c × d))) the body's
+// effective mass at the contact along d (r_c: contact relative to the centre of mass, I_b: the body's inertia,
+// n_w: the wheels on the body, which push together).
 //
 // Spin (ω in rad/s, I = mass·r²/2 in kg·m²), per sub-step of h = dt / n:
 //     ω ← ω + (motorTorque - wheelDampingRate·ω)·h / I     then the tyre: ω ← ω - Fx·r·h / I
 //     then the brake: |ω| falls by brakeTorque·h / I, down to 0 (a brake never turns the wheel backwards)
-// and the contact velocities vx, vy are advanced by Fx·h/m, Fy·h/m for the next sub-step. The body receives
+// and the contact velocities vx, vy are advanced by Fx·h/m_x, Fy·h/m_y for the next sub-step. The body receives
 // the mean force of the sub-steps. n = subStepsBelow while |vx| < subStepSpeedThreshold, else subStepsAbove.
 //
 // Sleep: the wheel does nothing while its body sleeps; a non-zero motor torque keeps the body awake.
@@ -171,6 +173,7 @@ private:
     float omega_ = 0.0f;       // rad/s
     float spinAngle_ = 0.0f;   // rad, 0 ... 2π
     float sprungMass_ = 0.0f;  // kg
+    int groupSize_ = 1;        // enabled wheels on the same body
     float compression_ = 0.0f; // m
     bool grounded_ = false;
     bool warned_ = false;

@@ -1,0 +1,48 @@
+// The command line: every flag, and clear errors for bad ones.
+#include <gtest/gtest.h>
+
+#include "AppOptions.h"
+#include "engine/input/KeyCode.h"
+
+namespace {
+
+TEST(CommandLine, ReadsEveryFlag) {
+    auto o = app::parseCommandLine({"--headless", "--scene", "Level1", "--frames", "5", "--data-dir", "/tmp/d",
+                                    "--set", "SelectedCar=5", "--set", "lang=en", "--set", "Empty=",
+                                    "--screenshot", "shot.png", "--hold", "2:0-300", "--hold", "rshift:10-20",
+                                    "--trace", "selected"});
+    ASSERT_TRUE(o.ok()) << o.error();
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->scene, "Level1");
+    EXPECT_EQ(o->frames, 5);
+    EXPECT_EQ(o->dataDir, "/tmp/d");
+    ASSERT_EQ(o->settings.size(), 3u);
+    EXPECT_EQ(o->settings[0], (std::pair<std::string, std::string>{"SelectedCar", "5"}));
+    EXPECT_EQ(o->settings[2].second, "");
+    EXPECT_EQ(o->screenshot, "shot.png");
+    ASSERT_EQ(o->holds.size(), 2u);
+    EXPECT_EQ(o->holds[0].key, '2');
+    EXPECT_EQ(o->holds[1].key, sl::key::RightShift);
+    EXPECT_EQ(o->holds[1].from, 10);
+    EXPECT_EQ(o->trace, "selected");
+}
+
+TEST(CommandLine, BadArgumentsNameTheProblem) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--frames"}, "--frames needs a number of frames"},
+        {{"--frames", "many"}, "whole number of 0 or more"},
+        {{"--frames", "-3"}, "whole number of 0 or more"},
+        {{"--set", "novalue"}, "--set needs KEY=VALUE"},
+        {{"--set", "=5"}, "--set needs KEY=VALUE"},
+        {{"--hold", "2:30-10"}, "FROM < TO"},
+        {{"--hold", "nokey:0-10"}, "--hold needs KEY:FROM-TO"},
+        {{"--fly"}, "unknown argument \"--fly\""},
+    };
+    for (const auto& [args, message] : cases) {
+        auto o = app::parseCommandLine(args);
+        ASSERT_FALSE(o.ok()) << args[0];
+        EXPECT_NE(o.error().find(message), std::string::npos) << o.error();
+    }
+}
+
+} // namespace

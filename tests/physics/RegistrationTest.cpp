@@ -1,0 +1,93 @@
+// The physics components as scene files configure them: every field by its name, records for the spring,
+// the friction curves and the material, and errors for what does not fit.
+#include <gtest/gtest.h>
+
+#include "engine/data/SceneFile.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/scene/Runtime.h"
+
+namespace {
+
+class Registration : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { sl::registerPhysicsTypes(sl::TypeRegistry::global()); }
+    sl::Runtime runtime;
+    sl::Scene scene{"file", 0};
+};
+
+TEST_F(Registration, SceneJsonConfiguresBodiesCollidersAndWheels) {
+    const sl::Json doc = sl::Json::parse(R"({ "objects": [
+      { "name": "bike", "position": [0, 1, 0],
+        "components": [
+          { "type": "RigidBody", "fields": { "mass": 180, "drag": 0.1, "angularDrag": 2, "interpolate": true,
+              "maxAngularVelocity": 14, "automaticCenterOfMass": false, "centerOfMass": [0, -0.3, 0.1],
+              "freezeRotationY": true } },
+          { "type": "BoxCollider", "fields": { "size": [0.3, 0.5, 1.6], "center": [0, 0.1, 0],
+              "material": { "name": "rubber", "friction": 1.1, "bounciness": 0.2 } } },
+          { "type": "CapsuleCollider", "fields": { "radius": 0.2, "height": 1.2, "direction": 2, "isTrigger": true } } ],
+        "children": [
+          { "name": "coll_front_wheel", "position": [0, -0.2, 0.7],
+            "components": [ { "type": "WheelCollider", "fields": {
+              "radius": 0.32, "suspensionDistance": 0.15,
+              "suspensionSpring": { "spring": 22000, "damper": 2500, "targetPosition": 0.3 },
+              "forwardFriction": { "extremumSlip": 0.3, "stiffness": 1.4 },
+              "sidewaysFriction": { "asymptoteValue": 0.6, "stiffness": 0.9 },
+              "forceAppPointDistance": 0.1, "subStepsBelow": 4 } } ] },
+          { "name": "track", "components": [ { "type": "MeshCollider", "fields": {
+              "vertices": [[0, 0, 0], [1, 0, 0], [0, 0, 1]], "indices": [0, 1, 2] } } ] } ] } ] })");
+    ASSERT_TRUE(sl::loadSceneJson(scene, doc, "bike.json"));
+    sl::SceneObject* bike = scene.find("bike");
+    ASSERT_TRUE(bike);
+    auto* rb = bike->getComponent<sl::RigidBody>();
+    ASSERT_TRUE(rb);
+    EXPECT_EQ(rb->mass(), 180.0f);
+    EXPECT_FLOAT_EQ(rb->drag(), 0.1f);
+    EXPECT_TRUE(rb->interpolate());
+    EXPECT_EQ(rb->maxAngularVelocity(), 14.0f);
+    EXPECT_EQ(rb->centerOfMass(), glm::vec3(0, -0.3f, 0.1f));
+    EXPECT_EQ(rb->frozenRotation(), glm::bvec3(false, true, false));
+    auto* box = bike->getComponent<sl::BoxCollider>();
+    EXPECT_EQ(box->size(), glm::vec3(0.3f, 0.5f, 1.6f));
+    EXPECT_EQ(box->material().name, "rubber");
+    EXPECT_FLOAT_EQ(box->material().friction, 1.1f);
+    EXPECT_TRUE(bike->getComponent<sl::CapsuleCollider>()->isTrigger());
+    EXPECT_EQ(bike->getComponent<sl::CapsuleCollider>()->direction(), 2);
+    auto* wheel = bike->findChild("coll_front_wheel")->getComponent<sl::WheelCollider>();
+    ASSERT_TRUE(wheel);
+    EXPECT_FLOAT_EQ(wheel->radius(), 0.32f);
+    EXPECT_EQ(wheel->suspensionSpring().spring, 22000.0f);
+    EXPECT_FLOAT_EQ(wheel->suspensionSpring().targetPosition, 0.3f);
+    EXPECT_FLOAT_EQ(wheel->forwardFriction().extremumSlip, 0.3f);
+    EXPECT_FLOAT_EQ(wheel->forwardFriction().extremumValue, 1.0f); // left out: the default
+    EXPECT_FLOAT_EQ(wheel->sidewaysFriction().asymptoteValue, 0.6f);
+    EXPECT_FLOAT_EQ(wheel->forceAppPointDistance(), 0.1f);
+    EXPECT_EQ(bike->findChild("track")->getComponent<sl::MeshCollider>()->indices().size(), 3u);
+}
+
+TEST_F(Registration, WrongFieldsAreLoadErrorsNamingTheField) {
+    struct Case {
+        const char* fields;
+        const char* mention;
+    };
+    const Case cases[] = {
+        {R"({ "type": "RigidBody", "fields": { "mass": "heavy" } })", "mass"},
+        {R"({ "type": "WheelCollider", "fields": { "suspensionSpring": { "spring": true } } })", "spring"},
+        {R"({ "type": "BoxCollider", "fields": { "sise": [1, 1, 1] } })", "sise"},
+    };
+    for (const Case& c : cases) {
+        sl::Scene s{"bad", 0};
+        const sl::Json doc = sl::Json::parse(std::string(R"({ "objects": [ { "name": "o", "components": [ )") +
+                                             c.fields + " ] } ] }");
+        const auto r = sl::loadSceneJson(s, doc, "bad.json");
+        ASSERT_FALSE(r) << c.mention;
+        EXPECT_NE(r.error().find(c.mention), std::string::npos) << r.error();
+        EXPECT_NE(r.error().find("bad.json"), std::string::npos) << r.error();
+    }
+}
+
+} // namespace
