@@ -7,11 +7,14 @@
 #include <iostream>
 
 #include "engine/core/Log.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/data/BuildList.h"
 #include "engine/data/SceneFile.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/platform/Paths.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/scene/Runtime.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiTypes.h"
@@ -47,6 +50,8 @@ void registerAllTypes() {
     done = true;
     sl::TypeRegistry& registry = sl::TypeRegistry::global();
     sl::registerPhysicsTypes(registry);
+    sl::registerAudioTypes(registry);
+    sl::registerRenderTypes(registry);
     sl::registerUiTypes(registry);
     game::registerGameTypes(registry);
 }
@@ -65,8 +70,16 @@ int runGame(const AppOptions& options, const char* argv0) {
         store = sl::SettingsStore::inMemory();
     }
 
+    // Sound: none in headless runs; without a sound card the game runs silent.
+    if (auto audio = sl::AudioSystem::init(options.headless ? sl::AudioSystem::Mode::Null : sl::AudioSystem::Mode::Device); !audio)
+        SL_LOG_WARN("audio", audio.error() << "; running without sound");
+    struct AudioShutdown {
+        ~AudioShutdown() { sl::AudioSystem::shutdown(); }
+    } audioShutdown;
+
     sl::Runtime runtime;
     runtime.setStore(store.get());
+    runtime.addFrameEndHook([](float realSeconds) { sl::AudioSystem::get().endFrame(realSeconds); });
     sl::installDataServices(runtime);
     runtime.scenes().addLoadListener([&store](sl::Scene&) { store->checkpoint(); });
 

@@ -1,13 +1,20 @@
 #include "AppOptions.h"
 
-#include "engine/core/Log.h"
+#include "engine/window/WindowLoop.h"
 
 namespace app {
 
-// Until the window module is part of the build the game runs without a window.
 int runWindowed(sl::Runtime& runtime, const AppOptions& options) {
-    SL_LOG_WARN("app", "this build has no window yet; running headless");
-    return runHeadless(runtime, options);
+    sl::WindowLoopOptions loop;
+    loop.window.title = "Stuntlane";
+    if (options.frames) {
+        loop.frames = *options.frames;
+        // A counted run is for testers and screenshots: every frame is 1/60 s, as in headless runs, so the
+        // same command shows the same picture however fast the machine draws.
+        loop.fixedFrameSeconds = 1.0f / 60.0f;
+    }
+    loop.screenshot = options.screenshot;
+    return sl::runWindowLoop(runtime, loop);
 }
 
 } // namespace app

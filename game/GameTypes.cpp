@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "game/car/CarTypes.h"
+#include "game/play/PlayTypes.h"
 #include "game/publisher/PublisherTypes.h"
 #include "game/twowheel/TwoWheelTypes.h"
 #include "game/vehicles/VehicleTypes.h"
@@ -12,6 +13,7 @@ void registerGameTypes(sl::TypeRegistry& registry) {
     registerCarTypes(registry);
     registerVehicleTypes(registry);
     registerPublisherTypes(registry);
+    registerPlayTypes(registry);
 }
 
 } // namespace game

@@ -62,6 +62,7 @@ void Runtime::frame(float realSeconds) {
 
     // 1. input
     input_->beginFrame(realSeconds);
+    scenes_->forEachScene([](Scene& s) { s.afterInput(); });
 
     // 2. physics steps
     const int steps = stepsOwed(scaled);
@@ -95,6 +96,8 @@ void Runtime::frame(float realSeconds) {
     scenes_->forEachScene([](Scene& s) { s.collectGarbage(); });
     scenes_->applyPendingLoad();
     ++time_.frameCount;
+    for (auto& hook : frameEndHooks_)
+        hook(realSeconds);
 }
 
 void Runtime::drawImmediate() {

@@ -4,6 +4,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiEventSystem.h"
 
 namespace sl {
 
@@ -34,6 +35,13 @@ void Canvas::onEnable() {
 
 void Canvas::onDisable() {
     forget(this);
+}
+
+void Canvas::onPhysicsStep() {
+    UiEventSystem::of(runtime()).process(runtime());
+}
+void Canvas::onFrame() {
+    UiEventSystem::of(runtime()).process(runtime());
 }
 
 float Canvas::scaleFor(int screenWidth, int screenHeight) const {

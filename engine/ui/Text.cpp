@@ -13,12 +13,20 @@ bool sameParams(const TextLayoutParams& a, const TextLayoutParams& b) {
 }
 } // namespace
 
-const TextLayout& Text::layout(float canvasScale) {
+float Text::rasterScale(float canvasScale) const {
     // Glyphs are rasterised at the size they cover on screen for the canvas, so they stay sharp at any
-    // screen size; the element's own scale and turn then only move the quads.
+    // screen size; the element's own scale and turn then only move the quads. Beyond the rasteriser's
+    // largest size they are rasterised at that size and the quads scaled up.
+    const float screenSize = static_cast<float>(fontSize) * canvasScale;
+    const float largest = static_cast<float>(FontLibrary::kMaxPixelSize);
+    return screenSize > largest ? canvasScale * largest / screenSize : canvasScale;
+}
+
+const TextLayout& Text::layout(float canvasScale) {
+    const float r = rasterScale(canvasScale);
     TextLayoutParams p;
-    p.pixelSize = static_cast<int>(std::lround(static_cast<float>(fontSize) * canvasScale));
-    p.box = placement().rect.size() * canvasScale;
+    p.pixelSize = static_cast<int>(std::lround(static_cast<float>(fontSize) * r));
+    p.box = placement().rect.size() * r;
     p.alignment = alignment;
     p.wrap = wrap;
     p.lineSpacing = lineSpacing;
@@ -41,7 +49,7 @@ void Text::appendQuads(std::vector<Quad>& out, float canvasScale) {
     if (!laidOk_)
         return;
     const UiRect& r = placement().rect;
-    const float toUnits = 1.0f / canvasScale;
+    const float toUnits = 1.0f / rasterScale(canvasScale);
     for (const GlyphQuad& g : l.glyphs) {
         const UiRect local{r.min + g.min * toUnits, r.min + g.max * toUnits};
         out.push_back(placeQuad(local, g.uv, c, l.atlas));

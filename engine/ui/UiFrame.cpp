@@ -1,6 +1,6 @@
 #include "engine/ui/UiFrame.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
@@ -19,8 +19,10 @@ void UiFrame::build(Runtime& runtime, int screenWidth, int screenHeight) {
             if (&c->scene() == &scene && !c->object().destroyed() && c->isRoot())
                 canvases_.push_back(c);
     });
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    // Insertion sort: stable, and unlike std::stable_sort it needs no buffer (there are only a few canvases).
+    for (size_t i = 1; i < canvases_.size(); ++i)
+        for (size_t k = i; k > 0 && canvases_[k - 1]->sortOrder > canvases_[k]->sortOrder; --k)
+            std::swap(canvases_[k - 1], canvases_[k]);
     for (Canvas* c : canvases_) {
         const UiPlacement& root = c->layout(screenWidth, screenHeight);
         walk(c->object(), root, c);

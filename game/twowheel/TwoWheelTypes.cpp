@@ -2,12 +2,20 @@
 
 #include "game/twowheel/MotorBikeControl.h"
 #include "game/twowheel/controlHub.h"
+#include "game/twowheel/keyboardControls.h"
+#include "game/twowheel/keyboardControlsBike.h"
+#include "game/twowheel/mobileControls.h"
+#include "game/twowheel/mobileControlsBike.h"
 
 namespace game {
 
 void registerTwoWheelTypes(sl::TypeRegistry& registry) {
     registerMotorBikeControl(registry);
     registerControlHub(registry);
+    registerKeyboardControlsBike(registry);
+    registerKeyboardControls(registry);
+    registerMobileControlsBike(registry);
+    registerMobileControls(registry);
 }
 
 } // namespace game

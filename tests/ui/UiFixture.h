@@ -54,8 +54,6 @@ protected:
         installDataServices(runtime_);
         runtime_.input().setScreenSize(1280, 720);
         scene_ = &runtime_.scenes().startEmptyScene("ui-test");
-        SceneObject& events = scene_->createObject("EventSystem");
-        events.addComponent<EventSystem>();
         canvasObject_ = &scene_->createObject("Canvas");
         canvasObject_->addComponent<RectTransform>();
         canvas_ = &canvasObject_->addComponent<Canvas>();

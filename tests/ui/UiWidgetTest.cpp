@@ -236,6 +236,32 @@ TEST_F(UiQuads, TextGlyphsSitInTheRectangle) {
     EXPECT_GT(t.layout(2.0f).lines.size(), oneLine);
 }
 
+TEST_F(UiQuads, TextLargerThanTheRasteriserStillDrawsAtItsSize) {
+    if (!FontLibrary::instance().ready())
+        GTEST_SKIP() << "the UI font is not installed";
+    runtime_.input().setScreenSize(2560, 1440); // canvas scale 2
+    SceneObject& title =
+        rect("title", nullptr, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {1200, 600}, {0, 0}});
+    Text& t = title.addComponent<Text>();
+    t.text = "中中";
+    t.wrap = false;
+    auto inkWidth = [&](int fontSize) {
+        t.fontSize = fontSize;
+        std::vector<Quad> quads;
+        collectUiQuads(runtime_, 2560, 1440, quads);
+        EXPECT_EQ(quads.size(), 2u);
+        float lo = 1e9f, hi = -1e9f;
+        for (const Quad& q : quads) {
+            lo = std::min(lo, q.position.x - 0.5f * q.size.x);
+            hi = std::max(hi, q.position.x + 0.5f * q.size.x);
+        }
+        return hi - lo;
+    };
+    const float at100 = inkWidth(100); // 200 px on screen: rasterised as it is
+    const float at200 = inkWidth(200); // 400 px: past the rasteriser's largest size, scaled up
+    EXPECT_NEAR(at200 / at100, 2.0f, 0.05f);
+}
+
 TEST_F(UiQuads, ButtonScalePulseFromTheResourcePath) {
     EXPECT_EQ(findUiAnimation("My/Animations/Controller/NoSuch"), nullptr);
     const UiAnimationResource* res = findUiAnimation("My/Animations/Controller/ButtonScale");

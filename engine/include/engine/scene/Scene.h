@@ -20,6 +20,8 @@ class Runtime;
 class SceneSystem {
 public:
     virtual ~SceneSystem() = default;
+    // Right after input is read, before any physics step (UI pointer dispatch).
+    virtual void afterInput() {}
     // After every component's onPhysicsStep: advance one fixed step and report contacts.
     virtual void physicsStep(float stepSeconds) {}
     // Once per frame after the frame's physics steps (also when there were none), before delayed calls and frame
@@ -104,6 +106,7 @@ public:
     void bringToLife(SceneObject& root);
     // Runs pending start hooks (components that came to life since the last call).
     void runPendingStarts();
+    void afterInput();
     void physicsStep(float stepSeconds);
     void afterPhysicsSteps(float alpha);
     void runDueCalls(double now);

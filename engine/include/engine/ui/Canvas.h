@@ -39,6 +39,10 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+    // A live canvas runs the pointer dispatch (once a frame, whichever canvas comes first; see
+    // UiEventSystem.h).
+    void onPhysicsStep() override;
+    void onFrame() override;
 
 private:
     UiPlacement placement_;

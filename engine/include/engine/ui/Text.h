@@ -19,9 +19,12 @@ public:
     bool wrap = true;         // break lines at the rectangle's width
     float lineSpacing = 1.0f; // factor on the font's line height
 
-    // The layout for a canvas scale (pixels per rect unit), in pixels of the rectangle's frame
-    // (origin at its bottom-left corner). Rebuilt only when an input changed.
+    // The layout for a canvas scale (pixels per rect unit), in raster pixels of the rectangle's frame
+    // (origin at its bottom-left corner; rasterScale() raster pixels per rect unit). Rebuilt only when an
+    // input changed.
     const TextLayout& layout(float canvasScale);
+    // Raster pixels per rect unit: the canvas scale, less for texts too large to rasterise at screen size.
+    float rasterScale(float canvasScale) const;
 
     void appendQuads(std::vector<Quad>& out, float canvasScale) override;
 

@@ -27,7 +27,7 @@ enum class TextAnchor {
 };
 
 struct TextLayoutParams {
-    int pixelSize = 14;  // font size, pixels
+    int pixelSize = 14;  // font size, pixels (held to 1 ... 256)
     glm::vec2 box{0.0f}; // width and height of the box, pixels
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;         // break lines at the box width; off: only at line feeds

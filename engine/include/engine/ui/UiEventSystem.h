@@ -4,9 +4,10 @@
 // presses, drags, releases and clicks.
 //
 // It belongs right after input is read and before the physics steps, so that a touch reaches the controls
-// before the step that uses it. Until the runtime calls process() there, an EventSystem component runs it:
-// from its physics-step hook (the first of the frame) or, in a frame without physics steps, from its frame
-// hook. Put that object first in the scene so its step hook runs before the controls' hooks.
+// before the step that uses it. Until the runtime calls process() there, every live canvas runs it from its
+// physics-step hook (the first step of the frame) or, in a frame without physics steps (paused), from its
+// frame hook; the first call of a frame does the work. An EventSystem component does the same from wherever
+// it is placed: put it on the first object of a scene so its step hook runs before the controls' hooks.
 #include <cstdint>
 #include <vector>
 
@@ -32,6 +33,8 @@ public:
 
     // Delivers this frame's pointer events; further calls in the same frame do nothing.
     void process(Runtime& runtime);
+    // The runtime calls this right after reading input, so every physics step sees this frame's touches.
+    void afterInput() override;
     // Delivers them whatever was done this frame (tests, tools).
     void processNow(Runtime& runtime);
 

@@ -1,0 +1,7 @@
+#pragma once
+// Registers the renderer's components with the type registry: Camera, MeshRenderer, DirectionalLight,
+// SceneEnvironment, DecalBatch, and the Material and environment records they hold.
+namespace sl {
+class TypeRegistry;
+void registerRenderTypes(TypeRegistry& registry);
+} // namespace sl

@@ -1,0 +1,77 @@
+#pragma once
+// The GL renderer. Needs a current OpenGL 3.3 core (or OpenGL ES 3.0) context for everything but construction.
+//
+// A frame: beginFrame(size) → drawView() for each camera in order → drawQuads() for the immediate-mode layer
+// and the UI (and drawTriangles2D() for the debug overlay) → readPixels() for a screenshot if wanted.
+//
+// Meshes are drawn instanced, one draw call per run of items with the same mesh and texture (colours, tints and
+// texture offsets travel per instance), so a level of a few hundred objects costs a few dozen draw calls.
+// Opaque items first (sorted by mesh and texture, culled against the view), then decals (one call per list),
+// then blended items back to front. A directional light with shadows adds a depth pass over all casters.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Result.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/ImmediateLayer.h"
+
+namespace sl {
+
+struct RenderStats {
+    int drawCalls = 0;
+    int instances = 0;       // mesh instances and decals drawn (all passes)
+    long long triangles = 0; // all passes
+    int views = 0;
+};
+
+// A vertex of a 2D triangle list in pixels (the layout of the debug overlay's vertices).
+struct Vertex2D {
+    glm::vec2 position; // pixels
+    glm::vec2 uv;
+    uint32_t color;     // RGBA, 8 bits each, red in the lowest byte
+};
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer(); // frees GL objects: destroy it while its context is still current
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Builds shaders and buffers in the current context; the error quotes the driver's message.
+    Result<void> init();
+    bool ready() const;
+
+    // Starts a frame on the default framebuffer of this size (pixels) and resets the stats.
+    void beginFrame(int width, int height);
+    int width() const;
+    int height() const;
+
+    // One camera's view of the lists.
+    void drawView(const ViewSetup& view, const DrawLists& lists);
+    // Textured quads in screen pixels (origin bottom-left), blended, in order, without depth.
+    void drawQuads(const std::vector<Quad>& quads);
+    // Indexed 2D triangles in pixels; `topLeftOrigin` for y counted downwards. `scissor` (x, y, w, h in pixels
+    // from the bottom-left) limits drawing when its width is positive.
+    void drawTriangles2D(const Vertex2D* vertices, int vertexCount, const uint32_t* indices, int indexCount,
+                         TextureId texture, bool topLeftOrigin, glm::ivec4 scissor = glm::ivec4(0));
+
+    // The current frame's pixels as RGB, top row first (as image files store them).
+    void readPixels(std::vector<uint8_t>& rgb) const;
+
+    const RenderStats& stats() const;
+
+    // Matrices of a view, for picking and tests: world → view space (x right, y up, z forward) and
+    // view → clip space for the given aspect ratio (width / height).
+    static glm::mat4 viewMatrix(const ViewSetup& view);
+    static glm::mat4 projectionMatrix(const ViewSetup& view, float aspect);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace sl

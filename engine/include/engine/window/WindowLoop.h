@@ -1,0 +1,24 @@
+#pragma once
+// The windowed frame loop: opens the window, feeds SDL's events into Input, runs the runtime's frames with the
+// scene presenter, and ends on closing the window, on a quit request or after a number of frames.
+// Keys of its own (they reach the game too): F1 the debug overlay, F11 fullscreen.
+#include <string>
+
+#include "engine/window/Window.h"
+
+namespace sl {
+
+class Runtime;
+
+struct WindowLoopOptions {
+    WindowOptions window;
+    long long frames = -1;         // stop after this many frames (−1: run until closed or quit)
+    float fixedFrameSeconds = 0.0f; // > 0: every frame counts this long (repeatable runs); else real time
+    std::string screenshot;        // PNG of the last frame, "" for none
+    bool overlay = false;          // start with the debug overlay shown
+};
+
+// Returns the exit code: 0, or 1 when the window or renderer cannot start or the screenshot cannot be written.
+int runWindowLoop(Runtime& runtime, const WindowLoopOptions& options);
+
+} // namespace sl

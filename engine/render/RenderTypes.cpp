@@ -1,0 +1,78 @@
+#include "engine/render/RenderTypes.h"
+
+#include "engine/data/TypeRegistry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DecalBatch.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneEnvironment.h"
+
+namespace sl {
+
+void registerMaterialRecord(TypeRegistry& r) {
+    if (r.findRecord(typeid(Material)))
+        return;
+    r.record<Material>("Material")
+        .field("color", &Material::color, "RGBA 0 … 1")
+        .field("texture", &Material::texture, "resource path")
+        .field("textureOffset", &Material::textureOffset, "texture units")
+        .field("textureScale", &Material::textureScale, "repeats")
+        .field("emissive", &Material::emissive, "RGB 0 … 1")
+        .field("transparent", &Material::transparent)
+        .field("unlit", &Material::unlit);
+}
+
+void registerRenderTypes(TypeRegistry& r) {
+    if (r.find("Camera"))
+        return;
+    registerMaterialRecord(r);
+    r.record<Decal>("Decal")
+        .field("position", &Decal::position, "m")
+        .field("normal", &Decal::normal)
+        .field("forward", &Decal::forward)
+        .field("size", &Decal::size, "m: width, length")
+        .field("color", &Decal::color, "RGBA 0 … 1");
+    r.enumeration<ClearMode>("ClearMode", {{"Sky", 0}, {"Color", 1}, {"DepthOnly", 2}, {"Nothing", 3}});
+    r.component<Camera>("Camera")
+        .field("fieldOfView", &Camera::fieldOfView, "degrees, vertical")
+        .field("nearPlane", &Camera::nearPlane, "m")
+        .field("farPlane", &Camera::farPlane, "m")
+        .field("order", &Camera::order)
+        .field("clearMode", &Camera::clearMode)
+        .field("clearColor", &Camera::clearColor, "RGBA 0 … 1")
+        .field("viewport", &Camera::viewport, "x, y, width, height as screen fractions")
+        .field("orthographic", &Camera::orthographic)
+        .field("orthographicHalfHeight", &Camera::orthographicHalfHeight, "m");
+    r.component<MeshRenderer>("MeshRenderer")
+        .field("mesh", &MeshRenderer::mesh, "shape name or mesh file")
+        .field("material", &MeshRenderer::material)
+        .field("castShadows", &MeshRenderer::castShadows)
+        .field("receiveShadows", &MeshRenderer::receiveShadows);
+    r.component<DirectionalLight>("DirectionalLight")
+        .field("color", &DirectionalLight::color, "RGB 0 … 1")
+        .field("intensity", &DirectionalLight::intensity)
+        .field("shadows", &DirectionalLight::shadows)
+        .field("shadowDistance", &DirectionalLight::shadowDistance, "m")
+        .field("shadowStrength", &DirectionalLight::shadowStrength, "0 … 1")
+        .field("shadowResolution", &DirectionalLight::shadowResolution, "texels");
+    r.component<SceneEnvironment>("SceneEnvironment")
+        .field("ambientSky", &SceneEnvironment::ambientSky, "RGB 0 … 1")
+        .field("ambientGround", &SceneEnvironment::ambientGround, "RGB 0 … 1")
+        .field("skyTop", &SceneEnvironment::skyTop, "RGB 0 … 1")
+        .field("skyHorizon", &SceneEnvironment::skyHorizon, "RGB 0 … 1")
+        .field("skyGround", &SceneEnvironment::skyGround, "RGB 0 … 1")
+        .field("fog", &SceneEnvironment::fog)
+        .field("fogColor", &SceneEnvironment::fogColor, "RGB 0 … 1")
+        .field("fogStart", &SceneEnvironment::fogStart, "m")
+        .field("fogEnd", &SceneEnvironment::fogEnd, "m");
+    r.component<DecalBatch>("DecalBatch")
+        .field("texture", &DecalBatch::texture, "resource path")
+        .field("textureOffset", &DecalBatch::textureOffset, "texture units")
+        .field("textureScale", &DecalBatch::textureScale, "repeats")
+        .field("capacity", &DecalBatch::capacity, "decals")
+        .field("fadePerSecond", &DecalBatch::fadePerSecond, "alpha per second")
+        .field("decals", &DecalBatch::decals)
+        .method("Clear", &DecalBatch::clear);
+}
+
+} // namespace sl

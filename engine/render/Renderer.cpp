@@ -1,0 +1,709 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/render/RenderQueue.h"
+#include "GlProgram.h"
+#include "GlslDialect.h"
+#include "Shaders.h"
+#include "TextureCache.h"
+
+namespace sl {
+
+namespace {
+
+static_assert(sizeof(RenderInstance) == 112, "instance layout is read by the mesh shaders' attributes 3 ... 9");
+
+struct QuadVertex {
+    Vertex2D v;
+    float slot;
+};
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+};
+
+using Batch = RenderQueue::Batch;
+
+struct LitUniforms {
+    GLint viewProj, lightViewProj, normalOffset, texture, shadowMap, toLight, lightColor, shadowStrength, shadowsOn,
+        shadowTexel, ambientSky, ambientGround, cameraPos, fogColor, fog, uvTransform;
+    void locate(const GlProgram& p) {
+        viewProj = p.uniform("u_viewProj");
+        lightViewProj = p.uniform("u_lightViewProj");
+        normalOffset = p.uniform("u_normalOffset");
+        texture = p.uniform("u_texture");
+        shadowMap = p.uniform("u_shadowMap");
+        toLight = p.uniform("u_toLight");
+        lightColor = p.uniform("u_lightColor");
+        shadowStrength = p.uniform("u_shadowStrength");
+        shadowsOn = p.uniform("u_shadowsOn");
+        shadowTexel = p.uniform("u_shadowTexel");
+        ambientSky = p.uniform("u_ambientSky");
+        ambientGround = p.uniform("u_ambientGround");
+        cameraPos = p.uniform("u_cameraPos");
+        fogColor = p.uniform("u_fogColor");
+        fog = p.uniform("u_fog");
+        uvTransform = p.uniform("u_uvTransform");
+    }
+};
+
+constexpr int kScreenSlots = 8;
+constexpr GLintptr kInstanceStride = sizeof(RenderInstance);
+
+} // namespace
+
+struct Renderer::Impl {
+    bool ready = false;
+    int width = 1, height = 1;
+    RenderStats stats;
+
+    GlProgram meshProgram, decalProgram, depthProgram, skyProgram, screenProgram;
+    LitUniforms meshU{}, decalU{};
+    GLint depthLightViewProj = -1, skyInvViewProj = -1, skyTop = -1, skyHorizon = -1, skyGround = -1;
+    GLint screenSize = -1, screenFlip = -1;
+
+    TextureCache textures;
+    GLuint samplerRepeat = 0, samplerRepeatNearest = 0, samplerClamp = 0, samplerClampNearest = 0;
+    GLuint instanceBuffer = 0;
+    GLuint decalVao = 0, decalCorners = 0, decalBuffer = 0;
+    GLuint emptyVao = 0;
+    GLuint screenVao = 0, trianglesVao = 0, screenVbo = 0, screenIbo = 0;
+    GLuint shadowFbo = 0, shadowTexture = 0;
+    int shadowResolution = 0;
+
+    std::unordered_map<uint64_t, GpuMesh> meshes;
+    RenderQueue queue;
+    std::vector<QuadVertex> screenVertices;
+    std::vector<uint32_t> screenIndices;
+    TextureId screenTextures[kScreenSlots] = {};
+    int screenTextureCount = 0;
+
+    ~Impl() {
+        if (!ready)
+            return;
+        for (auto& [id, m] : meshes) {
+            glDeleteVertexArrays(1, &m.vao);
+            glDeleteBuffers(1, &m.vbo);
+            glDeleteBuffers(1, &m.ibo);
+        }
+        GLuint buffers[] = {instanceBuffer, decalCorners, decalBuffer, screenVbo, screenIbo};
+        glDeleteBuffers(5, buffers);
+        GLuint vaos[] = {decalVao, emptyVao, screenVao, trianglesVao};
+        glDeleteVertexArrays(4, vaos);
+        GLuint samplers[] = {samplerRepeat, samplerRepeatNearest, samplerClamp, samplerClampNearest};
+        glDeleteSamplers(4, samplers);
+        if (shadowFbo)
+            glDeleteFramebuffers(1, &shadowFbo);
+        if (shadowTexture)
+            glDeleteTextures(1, &shadowTexture);
+    }
+
+    GpuMesh& gpuMesh(const MeshData& mesh);
+    void ensureShadowMap(int resolution);
+    void drawBatches(const std::vector<Batch>& batches, bool bindTextures);
+    void bindMaterialTexture(TextureId id);
+    void flushScreen(bool topLeft);
+    void addScreenTexture(TextureId id, int& slot);
+};
+
+GpuMesh& Renderer::Impl::gpuMesh(const MeshData& mesh) {
+    auto it = meshes.find(mesh.id);
+    if (it != meshes.end())
+        return it->second;
+    GpuMesh g;
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    // Interleaved position (3), normal (3), uv (2).
+    std::vector<float> interleaved;
+    interleaved.reserve(mesh.positions.size() * 8);
+    for (size_t i = 0; i < mesh.positions.size(); ++i) {
+        const glm::vec3& p = mesh.positions[i];
+        const glm::vec3 n = i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0);
+        const glm::vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0);
+        interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+    }
+    glGenBuffers(1, &g.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(12));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(24));
+    glGenBuffers(1, &g.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    g.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    // Instance attributes 3 ... 9 step once per instance; their pointers are set per batch.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    for (GLuint a = 3; a <= 9; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+    return meshes.emplace(mesh.id, g).first->second;
+}
+
+void Renderer::Impl::ensureShadowMap(int resolution) {
+    if (shadowTexture && shadowResolution == resolution)
+        return;
+    if (!shadowTexture) {
+        glGenTextures(1, &shadowTexture);
+        glGenFramebuffers(1, &shadowFbo);
+    }
+    shadowResolution = resolution;
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, resolution, resolution, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        SL_LOG_ERROR("render", "the shadow map framebuffer is incomplete; shadows will be missing");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::Impl::bindMaterialTexture(TextureId id) {
+    const TextureCache::Bound t = textures.get(id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, t.name);
+    glBindSampler(0, t.linear ? samplerRepeat : samplerRepeatNearest);
+}
+
+void Renderer::Impl::drawBatches(const std::vector<Batch>& batches, bool bindTextures) {
+    TextureId bound = ~TextureId(0);
+    for (const Batch& b : batches) {
+        if (bindTextures && b.texture != bound) {
+            bindMaterialTexture(b.texture);
+            bound = b.texture;
+        }
+        GpuMesh& g = gpuMesh(*b.mesh);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        const GLintptr base = static_cast<GLintptr>(b.first) * kInstanceStride;
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                                  reinterpret_cast<void*>(base + 16 * c));
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, kInstanceStride, reinterpret_cast<void*>(base + 64));
+        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, kInstanceStride, reinterpret_cast<void*>(base + 80));
+        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, kInstanceStride, reinterpret_cast<void*>(base + 96));
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, b.count);
+        ++stats.drawCalls;
+        stats.instances += b.count;
+        stats.triangles += static_cast<long long>(g.indexCount / 3) * b.count;
+    }
+}
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+Renderer::~Renderer() = default;
+
+bool Renderer::ready() const { return impl_->ready; }
+int Renderer::width() const { return impl_->width; }
+int Renderer::height() const { return impl_->height; }
+const RenderStats& Renderer::stats() const { return impl_->stats; }
+
+Result<void> Renderer::init() {
+    Impl& d = *impl_;
+    if (d.ready)
+        return {};
+    glsl::setDialect(epoxy_is_desktop_gl() ? glsl::Dialect::Desktop330 : glsl::Dialect::Es300);
+    if (epoxy_gl_version() < 30)
+        return makeError("the GL context is version " + std::to_string(epoxy_gl_version() / 10) + "." +
+                         std::to_string(epoxy_gl_version() % 10) + "; the renderer needs OpenGL 3.3 or OpenGL ES 3.0");
+    if (auto r = d.meshProgram.build("mesh", shaders::meshVertex, shaders::litFragment); !r)
+        return r;
+    if (auto r = d.decalProgram.build("decal", shaders::decalVertex, shaders::litFragment); !r)
+        return r;
+    if (auto r = d.depthProgram.build("shadow depth", shaders::depthVertex, shaders::depthFragment); !r)
+        return r;
+    if (auto r = d.skyProgram.build("sky", shaders::skyVertex, shaders::skyFragment); !r)
+        return r;
+    if (auto r = d.screenProgram.build("screen", shaders::screenVertex, shaders::screenFragment); !r)
+        return r;
+    d.meshU.locate(d.meshProgram);
+    d.decalU.locate(d.decalProgram);
+    d.depthLightViewProj = d.depthProgram.uniform("u_lightViewProj");
+    d.skyInvViewProj = d.skyProgram.uniform("u_invViewProj");
+    d.skyTop = d.skyProgram.uniform("u_top");
+    d.skyHorizon = d.skyProgram.uniform("u_horizon");
+    d.skyGround = d.skyProgram.uniform("u_ground");
+    d.screenSize = d.screenProgram.uniform("u_screen");
+    d.screenFlip = d.screenProgram.uniform("u_flipY");
+    d.screenProgram.use();
+    for (int i = 0; i < kScreenSlots; ++i) {
+        const std::string name = "u_tex" + std::to_string(i);
+        glUniform1i(d.screenProgram.uniform(name.c_str()), i);
+    }
+
+    d.textures.init();
+    auto makeSampler = [](GLint wrap, bool linear) {
+        GLuint s = 0;
+        glGenSamplers(1, &s);
+        glSamplerParameteri(s, GL_TEXTURE_WRAP_S, wrap);
+        glSamplerParameteri(s, GL_TEXTURE_WRAP_T, wrap);
+        glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
+        glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+        return s;
+    };
+    d.samplerRepeat = makeSampler(GL_REPEAT, true);
+    d.samplerRepeatNearest = makeSampler(GL_REPEAT, false);
+    d.samplerClamp = makeSampler(GL_CLAMP_TO_EDGE, true);
+    d.samplerClampNearest = makeSampler(GL_CLAMP_TO_EDGE, false);
+
+    glGenBuffers(1, &d.instanceBuffer);
+    glGenVertexArrays(1, &d.emptyVao);
+
+    // Decals: a unit quad as a strip of four corners, and the instance buffer with attributes 3 ... 7.
+    glGenVertexArrays(1, &d.decalVao);
+    glBindVertexArray(d.decalVao);
+    glGenBuffers(1, &d.decalCorners);
+    glBindBuffer(GL_ARRAY_BUFFER, d.decalCorners);
+    const float corners[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
+    glGenBuffers(1, &d.decalBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, d.decalBuffer);
+    for (GLuint a = 0; a < 5; ++a) {
+        glEnableVertexAttribArray(3 + a);
+        glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, sizeof(DecalInstance),
+                              reinterpret_cast<void*>(static_cast<uintptr_t>(16 * a)));
+        glVertexAttribDivisor(3 + a, 1);
+    }
+
+    // Screen drawing: one buffer pair, two layouts (quads carry a texture slot; plain triangle lists use slot 0).
+    glGenBuffers(1, &d.screenVbo);
+    glGenBuffers(1, &d.screenIbo);
+    for (GLuint* vao : {&d.screenVao, &d.trianglesVao}) {
+        const bool quads = vao == &d.screenVao;
+        const GLsizei stride = quads ? sizeof(QuadVertex) : sizeof(Vertex2D);
+        glGenVertexArrays(1, vao);
+        glBindVertexArray(*vao);
+        glBindBuffer(GL_ARRAY_BUFFER, d.screenVbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.screenIbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(16));
+        if (quads) {
+            glEnableVertexAttribArray(3);
+            glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(20));
+        }
+    }
+    glBindVertexArray(0);
+    const GLenum err = glGetError();
+    if (err != GL_NO_ERROR)
+        return makeError("the renderer's GL set-up failed with GL error " + std::to_string(err));
+    d.ready = true;
+    return {};
+}
+
+void Renderer::beginFrame(int width, int height) {
+    Impl& d = *impl_;
+    d.width = std::max(1, width);
+    d.height = std::max(1, height);
+    d.stats = RenderStats{};
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, d.width, d.height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+glm::mat4 Renderer::viewMatrix(const ViewSetup& view) {
+    return glm::mat4_cast(glm::conjugate(glm::normalize(view.rotation))) * glm::translate(glm::mat4(1.0f), -view.position);
+}
+
+glm::mat4 Renderer::projectionMatrix(const ViewSetup& view, float aspect) {
+    if (view.orthographic) {
+        const float h = view.orthoHalfHeight;
+        return glm::orthoLH_NO(-h * aspect, h * aspect, -h, h, view.nearPlane, view.farPlane);
+    }
+    return glm::perspectiveLH_NO(glm::radians(std::clamp(view.fovDegrees, 1.0f, 179.0f)), aspect, view.nearPlane,
+                                 view.farPlane);
+}
+
+void Renderer::drawView(const ViewSetup& view, const DrawLists& lists) {
+    Impl& d = *impl_;
+    SL_ASSERT(d.ready, "call Renderer::init() with a current GL context before drawing");
+    ++d.stats.views;
+
+    // Viewport in pixels.
+    const int vx = static_cast<int>(std::lround(view.viewport.x * d.width));
+    const int vy = static_cast<int>(std::lround(view.viewport.y * d.height));
+    const int vw = std::max(1, static_cast<int>(std::lround(view.viewport.z * d.width)));
+    const int vh = std::max(1, static_cast<int>(std::lround(view.viewport.w * d.height)));
+    const float aspect = static_cast<float>(vw) / static_cast<float>(vh);
+    const glm::vec3 camForward = glm::normalize(view.rotation) * glm::vec3(0, 0, 1);
+    const LightSetup& light = lists.light;
+    const bool shadows = light.present && light.shadows && light.intensity > 0.0f;
+
+    RenderQueue& q = d.queue;
+    q.build(view, aspect, lists, shadows);
+    const glm::mat4& viewProj = q.viewProj();
+    glBindBuffer(GL_ARRAY_BUFFER, d.instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(q.instances().size() * sizeof(RenderInstance)),
+                 q.instances().empty() ? nullptr : q.instances().data(), GL_STREAM_DRAW);
+
+    // Shadow map: an orthographic view along the light around the part of the world in front of the camera,
+    // a sphere of radius r = shadowDistance / 2 centred r ahead. Its centre is snapped to whole texels so the
+    // shadows do not shimmer as the camera moves.
+    glm::mat4 lightViewProj(1.0f);
+    float texelWorld = 0.0f;
+    if (shadows) {
+        const int res = std::clamp(light.shadowResolution, 256, 8192);
+        d.ensureShadowMap(res);
+        const float r = std::max(1.0f, light.shadowDistance * 0.5f);
+        const glm::vec3 centre = view.position + camForward * r;
+        const glm::vec3 z = glm::normalize(light.direction);
+        const glm::vec3 upHint = std::abs(z.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+        const glm::vec3 x = glm::normalize(glm::cross(upHint, z));
+        const glm::vec3 y = glm::cross(z, x);
+        glm::mat4 rotT(1.0f); // world → light axes
+        rotT[0] = glm::vec4(x.x, y.x, z.x, 0);
+        rotT[1] = glm::vec4(x.y, y.y, z.y, 0);
+        rotT[2] = glm::vec4(x.z, y.z, z.z, 0);
+        texelWorld = 2.0f * r / static_cast<float>(res);
+        glm::vec3 c = glm::vec3(rotT * glm::vec4(centre, 1.0f));
+        c.x = std::floor(c.x / texelWorld) * texelWorld;
+        c.y = std::floor(c.y / texelWorld) * texelWorld;
+        const glm::mat4 lightView = glm::translate(glm::mat4(1.0f), -c) * rotT;
+        const float behind = r + 150.0f; // casters up to this far towards the light still cast
+        lightViewProj = glm::orthoLH_NO(-r, r, -r, r, -behind, r + 10.0f) * lightView;
+
+        glBindFramebuffer(GL_FRAMEBUFFER, d.shadowFbo);
+        glViewport(0, 0, res, res);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.0f);
+        d.depthProgram.use();
+        glUniformMatrix4fv(d.depthLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        d.drawBatches(q.shadowCasters(), false);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    glViewport(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vx, vy, vw, vh);
+    const EnvironmentSetup& env = lists.environment;
+    glDepthMask(GL_TRUE);
+    switch (view.clear) {
+    case ClearMode::Sky:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+    case ClearMode::Color:
+        glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, view.clearColor.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    case ClearMode::DepthOnly:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+    case ClearMode::Nothing:
+        break;
+    }
+    if (view.clear == ClearMode::Sky) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        d.skyProgram.use();
+        const glm::mat4 inv = glm::inverse(viewProj);
+        glUniformMatrix4fv(d.skyInvViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+        glUniform3fv(d.skyTop, 1, glm::value_ptr(env.skyTop));
+        glUniform3fv(d.skyHorizon, 1, glm::value_ptr(env.skyHorizon));
+        glUniform3fv(d.skyGround, 1, glm::value_ptr(env.skyGround));
+        glBindVertexArray(d.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++d.stats.drawCalls;
+    }
+
+    // Lighting uniforms shared by meshes and decals.
+    const glm::vec3 toLight = light.present ? -glm::normalize(light.direction) : glm::vec3(0, 1, 0);
+    const glm::vec3 lightColor = light.present ? light.color * light.intensity : glm::vec3(0.0f);
+    auto setLit = [&](const GlProgram& program, const LitUniforms& u) {
+        program.use();
+        glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        glUniform1f(u.normalOffset, texelWorld * 1.5f);
+        glUniform1i(u.texture, 0);
+        glUniform1i(u.shadowMap, 1);
+        glUniform3fv(u.toLight, 1, glm::value_ptr(toLight));
+        glUniform3fv(u.lightColor, 1, glm::value_ptr(lightColor));
+        glUniform1f(u.shadowStrength, std::clamp(light.shadowStrength, 0.0f, 1.0f));
+        glUniform1i(u.shadowsOn, shadows ? 1 : 0);
+        const float texel = shadows ? 1.0f / static_cast<float>(d.shadowResolution) : 0.0f;
+        glUniform2f(u.shadowTexel, texel, texel);
+        glUniform3fv(u.ambientSky, 1, glm::value_ptr(env.ambientSky));
+        glUniform3fv(u.ambientGround, 1, glm::value_ptr(env.ambientGround));
+        glUniform3fv(u.cameraPos, 1, glm::value_ptr(view.position));
+        glUniform3fv(u.fogColor, 1, glm::value_ptr(env.fogColor));
+        glUniform3f(u.fog, env.fogStart, env.fogEnd, env.fog ? 1.0f : 0.0f);
+    };
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows ? d.shadowTexture : 0);
+    glBindSampler(1, 0);
+
+    // Opaque meshes.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    setLit(d.meshProgram, d.meshU);
+    d.drawBatches(q.opaque(), true);
+
+    // Decals: blended over the ground, no depth writes, pulled towards the camera against z-fighting.
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    if (!q.decalRuns().empty()) {
+        setLit(d.decalProgram, d.decalU);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -2.0f);
+        glBindVertexArray(d.decalVao);
+        glBindBuffer(GL_ARRAY_BUFFER, d.decalBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(q.decalInstances().size() * sizeof(DecalInstance)),
+                     q.decalInstances().data(), GL_STREAM_DRAW);
+        for (const RenderQueue::DecalRun& run : q.decalRuns()) {
+            glUniform4fv(d.decalU.uvTransform, 1, glm::value_ptr(run.uvTransform));
+            d.bindMaterialTexture(run.texture);
+            const uintptr_t base = static_cast<uintptr_t>(run.first) * sizeof(DecalInstance);
+            for (GLuint a = 0; a < 5; ++a)
+                glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, sizeof(DecalInstance),
+                                      reinterpret_cast<void*>(base + 16 * a));
+            glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, run.count);
+            ++d.stats.drawCalls;
+            d.stats.instances += run.count;
+            d.stats.triangles += 2LL * run.count;
+        }
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+
+    // Blended meshes, back to front.
+    if (!q.blended().empty()) {
+        glEnable(GL_CULL_FACE);
+        setLit(d.meshProgram, d.meshU);
+        d.drawBatches(q.blended(), true);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    glViewport(0, 0, d.width, d.height);
+}
+
+void Renderer::readPixels(std::vector<uint8_t>& rgb) const {
+    const Impl& d = *impl_;
+    std::vector<uint8_t> rgba(static_cast<size_t>(d.width) * d.height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, d.width, d.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    rgb.resize(static_cast<size_t>(d.width) * d.height * 3);
+    for (int y = 0; y < d.height; ++y) {
+        const uint8_t* src = rgba.data() + static_cast<size_t>(d.height - 1 - y) * d.width * 4;
+        uint8_t* dst = rgb.data() + static_cast<size_t>(y) * d.width * 3;
+        for (int x = 0; x < d.width; ++x) {
+            dst[3 * x] = src[4 * x];
+            dst[3 * x + 1] = src[4 * x + 1];
+            dst[3 * x + 2] = src[4 * x + 2];
+        }
+    }
+}
+
+// ---- Screen drawing -------------------------------------------------------------------------------------------
+
+void Renderer::Impl::addScreenTexture(TextureId id, int& slot) {
+    for (int i = 0; i < screenTextureCount; ++i)
+        if (screenTextures[i] == id) {
+            slot = i;
+            return;
+        }
+    if (screenTextureCount == kScreenSlots)
+        flushScreen(false);
+    screenTextures[screenTextureCount] = id;
+    slot = screenTextureCount++;
+}
+
+void Renderer::Impl::flushScreen(bool topLeft) {
+    if (screenIndices.empty()) {
+        screenTextureCount = 0;
+        return;
+    }
+    screenProgram.use();
+    glUniform2f(screenSize, static_cast<float>(width), static_cast<float>(height));
+    glUniform1f(screenFlip, topLeft ? 1.0f : 0.0f);
+    for (int i = 0; i < kScreenSlots; ++i) {
+        const TextureCache::Bound t = textures.get(i < screenTextureCount ? screenTextures[i] : 0);
+        glActiveTexture(GL_TEXTURE0 + i);
+        glBindTexture(GL_TEXTURE_2D, t.name);
+        glBindSampler(i, t.linear ? samplerClamp : samplerClampNearest);
+    }
+    glBindVertexArray(screenVao);
+    glBindBuffer(GL_ARRAY_BUFFER, screenVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(screenVertices.size() * sizeof(QuadVertex)),
+                 screenVertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, screenIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(screenIndices.size() * sizeof(uint32_t)),
+                 screenIndices.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(screenIndices.size()), GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.triangles += static_cast<long long>(screenIndices.size() / 3);
+    screenVertices.clear();
+    screenIndices.clear();
+    screenTextureCount = 0;
+}
+
+namespace {
+uint32_t packColor(const glm::vec4& c) {
+    auto b = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return b(c.r) | (b(c.g) << 8) | (b(c.b) << 16) | (b(c.a) << 24);
+}
+} // namespace
+
+void Renderer::drawQuads(const std::vector<Quad>& quads) {
+    Impl& d = *impl_;
+    if (quads.empty())
+        return;
+    glViewport(0, 0, d.width, d.height);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    d.screenVertices.clear();
+    d.screenIndices.clear();
+    d.screenTextureCount = 0;
+    for (const Quad& q : quads) {
+        if (q.color.a <= 0.0f || q.size.x == 0.0f || q.size.y == 0.0f)
+            continue;
+        const bool whole = std::abs(q.fillSweepDegrees) >= 360.0f;
+        if (!whole && q.fillSweepDegrees == 0.0f)
+            continue;
+        int slot = 0;
+        d.addScreenTexture(q.texture, slot);
+        // The quad's frame: corners relative to the pivot, turned counter-clockwise by the angle, then placed
+        // at the position. Points are given in the unit square (−1 … 1 on both axes) of the quad's rectangle.
+        const float a = glm::radians(q.angleDegrees);
+        const float cs = std::cos(a), sn = std::sin(a);
+        const glm::vec2 lo = -q.pivot * q.size, hi = (glm::vec2(1.0f) - q.pivot) * q.size;
+        const glm::vec2 centre = 0.5f * (lo + hi), half = 0.5f * (hi - lo);
+        const uint32_t color = packColor(q.color);
+        auto vertex = [&](glm::vec2 unit) {
+            const glm::vec2 local = centre + unit * half;
+            const glm::vec2 p = q.position + glm::vec2(cs * local.x - sn * local.y, sn * local.x + cs * local.y);
+            const glm::vec2 t = 0.5f * (unit + glm::vec2(1.0f));
+            const glm::vec2 uv(q.uv.x + (q.uv.z - q.uv.x) * t.x, q.uv.y + (q.uv.w - q.uv.y) * t.y);
+            d.screenVertices.push_back({{p, uv, color}, static_cast<float>(slot)});
+        };
+        const uint32_t base = static_cast<uint32_t>(d.screenVertices.size());
+        if (whole) {
+            vertex({-1, -1});
+            vertex({1, -1});
+            vertex({1, 1});
+            vertex({-1, 1});
+            d.screenIndices.insert(d.screenIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            continue;
+        }
+        // Radial fill: a fan from the centre along the rectangle's edge, from the start angle through every
+        // corner the sector passes to the end angle. Angles are taken in the unit square, so a quarter of the
+        // sweep always reaches the next corner's axis whatever the rectangle's proportions.
+        auto edgePoint = [](float degrees) {
+            const float r = glm::radians(degrees);
+            const glm::vec2 dir(std::cos(r), std::sin(r));
+            return dir / std::max(std::abs(dir.x), std::abs(dir.y));
+        };
+        const float start = q.fillStartDegrees, sweep = q.fillSweepDegrees;
+        const float sign = sweep > 0.0f ? 1.0f : -1.0f;
+        vertex({0, 0});
+        vertex(edgePoint(start));
+        // Corners lie at 45 + 90k degrees; walk those strictly inside the sweep, in its direction.
+        const float firstCorner = sign > 0.0f ? std::floor((start - 45.0f) / 90.0f) * 90.0f + 135.0f
+                                              : std::ceil((start - 45.0f) / 90.0f) * 90.0f - 45.0f;
+        for (float c = firstCorner; sign * (c - start) < std::abs(sweep); c += sign * 90.0f)
+            if (sign * (c - start) > 0.0f)
+                vertex(edgePoint(c));
+        vertex(edgePoint(start + sweep));
+        const uint32_t n = static_cast<uint32_t>(d.screenVertices.size()) - base;
+        for (uint32_t i = 1; i + 1 < n; ++i)
+            d.screenIndices.insert(d.screenIndices.end(), {base, base + i, base + i + 1});
+    }
+    d.flushScreen(false);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+void Renderer::drawTriangles2D(const Vertex2D* vertices, int vertexCount, const uint32_t* indices, int indexCount,
+                               TextureId texture, bool topLeftOrigin, glm::ivec4 scissor) {
+    Impl& d = *impl_;
+    if (vertexCount <= 0 || indexCount <= 0)
+        return;
+    glViewport(0, 0, d.width, d.height);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (scissor.z > 0 && scissor.w > 0) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(scissor.x, scissor.y, scissor.z, scissor.w);
+    }
+    d.screenProgram.use();
+    glUniform2f(d.screenSize, static_cast<float>(d.width), static_cast<float>(d.height));
+    glUniform1f(d.screenFlip, topLeftOrigin ? 1.0f : 0.0f);
+    const TextureCache::Bound t = d.textures.get(texture);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, t.name);
+    glBindSampler(0, t.linear ? d.samplerClamp : d.samplerClampNearest);
+    glBindVertexArray(d.trianglesVao);
+    glVertexAttrib1f(3, 0.0f);
+    glBindBuffer(GL_ARRAY_BUFFER, d.screenVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount) * static_cast<GLsizeiptr>(sizeof(Vertex2D)),
+                 vertices, GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.screenIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount) * static_cast<GLsizeiptr>(sizeof(uint32_t)),
+                 indices, GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+    ++d.stats.drawCalls;
+    d.stats.triangles += indexCount / 3;
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+} // namespace sl

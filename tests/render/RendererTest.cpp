@@ -1,0 +1,267 @@
+// The renderer against a real GL context: what lands in the read-back frame.
+#include <cmath>
+
+#include "GlTestContext.h"
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/Mesh.h"
+
+namespace sl {
+namespace {
+
+using test::GlTest;
+
+const MeshData& box() {
+    static const MeshData mesh = primitives::box();
+    return mesh;
+}
+const MeshData& plane() {
+    static const MeshData mesh = primitives::plane();
+    return mesh;
+}
+
+DrawItem item(const MeshData& mesh, glm::vec3 position, glm::vec4 color, glm::vec3 scale = glm::vec3(1.0f)) {
+    DrawItem d;
+    d.mesh = &mesh;
+    d.model = glm::scale(glm::translate(glm::mat4(1.0f), position), scale);
+    d.color = color;
+    d.blended = color.a < 0.999f;
+    return d;
+}
+
+ViewSetup plainView() {
+    ViewSetup v; // at the origin looking along +z
+    v.clear = ClearMode::Color;
+    v.clearColor = {0, 0, 0, 1};
+    return v;
+}
+
+bool near(glm::ivec3 a, glm::ivec3 b, int tolerance) {
+    return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance && std::abs(a.z - b.z) <= tolerance;
+}
+
+TEST_F(GlTest, RedBoxInFrontOfTheCameraIsRedInTheMiddle) {
+    DrawLists lists;
+    lists.light.present = true;
+    lists.light.direction = {0.2f, -0.3f, 1.0f}; // from behind the camera onto the box's front
+    lists.environment.fog = false;
+    lists.items.push_back(item(box(), {0, 0, 5}, {1, 0, 0, 1}));
+    renderer().beginFrame(size().x, size().y);
+    ViewSetup view = plainView();
+    view.clear = ClearMode::Sky;
+    renderer().drawView(view, lists);
+
+    const glm::ivec3 middle = readPixel(size().x / 2, size().y / 2);
+    EXPECT_GT(middle.r, 150) << "middle pixel " << middle.r << "," << middle.g << "," << middle.b;
+    EXPECT_LT(middle.g, 30);
+    EXPECT_LT(middle.b, 30);
+    // The corner shows the sky gradient, not the box.
+    const glm::ivec3 corner = pixel(frame_, 2, 2);
+    EXPECT_GT(corner.b, 100);
+    EXPECT_LT(corner.r, corner.b);
+}
+
+TEST_F(GlTest, PlacesObjectsByTheLeftHandedAxes) {
+    // x right, y up, z forward: an object to the right appears on the right half, one above in the top half,
+    // one behind the camera not at all; a camera turned 90° about y (a right turn) sees what lies at +x.
+    struct Case {
+        const char* what;
+        glm::vec3 position;
+        float cameraYaw; // degrees
+        int expectX, expectY; // pixel counted from the top-left, where the object must show
+    };
+    const int w = size().x, h = size().y;
+    const Case cases[] = {
+        {"right", {2.0f, 0, 6}, 0.0f, w * 3 / 4, h / 2},
+        {"left", {-2.0f, 0, 6}, 0.0f, w / 4, h / 2},
+        {"above", {0, 1.5f, 6}, 0.0f, w / 2, h / 4},
+        {"turned right", {6.0f, 0, 0}, 90.0f, w / 2, h / 2},
+    };
+    for (const Case& c : cases) {
+        DrawLists lists;
+        DrawItem d = item(box(), c.position, {0, 1, 0, 1});
+        d.unlit = true;
+        lists.items.push_back(d);
+        ViewSetup view = plainView();
+        view.rotation = glm::angleAxis(glm::radians(c.cameraYaw), glm::vec3(0, 1, 0));
+        renderer().beginFrame(w, h);
+        renderer().drawView(view, lists);
+        renderer().readPixels(frame_);
+        EXPECT_TRUE(near(pixel(frame_, c.expectX, c.expectY), {0, 255, 0}, 2)) << c.what;
+        // The mirrored spot stays dark.
+        EXPECT_TRUE(near(pixel(frame_, w - 1 - c.expectX, h - 1 - c.expectY), {0, 0, 0}, 2) || c.cameraYaw != 0.0f)
+            << c.what << " (mirror image)";
+    }
+    // Behind the camera: nothing.
+    DrawLists lists;
+    DrawItem d = item(box(), {0, 0, -5}, {0, 1, 0, 1});
+    d.unlit = true;
+    lists.items.push_back(d);
+    renderer().beginFrame(w, h);
+    renderer().drawView(plainView(), lists);
+    EXPECT_TRUE(near(readPixel(w / 2, h / 2), {0, 0, 0}, 2));
+    EXPECT_EQ(renderer().stats().drawCalls, 0) << "an object behind the camera is culled";
+}
+
+TEST_F(GlTest, BlendsByAlphaOverWhatIsBehind) {
+    DrawLists lists;
+    DrawItem back = item(box(), {0, 0, 12}, {0, 0, 1, 1}, glm::vec3(8));
+    back.unlit = true;
+    DrawItem front = item(box(), {0, 0, 4}, {1, 0, 0, 0.5f});
+    front.unlit = true;
+    lists.items = {front, back}; // order in the list must not matter: blended items draw after opaque ones
+    renderer().beginFrame(size().x, size().y);
+    renderer().drawView(plainView(), lists);
+    glm::ivec3 p = readPixel(size().x / 2, size().y / 2);
+    EXPECT_TRUE(near(p, {128, 0, 127}, 3)) << p.r << "," << p.g << "," << p.b;
+
+    // Two blended layers blend back to front whatever their order in the list.
+    DrawItem middle = item(box(), {0, 0, 6}, {0, 1, 0, 0.5f});
+    middle.unlit = true;
+    lists.items = {front, back, middle};
+    renderer().beginFrame(size().x, size().y);
+    renderer().drawView(plainView(), lists);
+    // blue, then green at 0.5 → (0, 128, 128), then red at 0.5 → (128, 64, 64)
+    p = readPixel(size().x / 2, size().y / 2);
+    EXPECT_TRUE(near(p, {128, 64, 64}, 3)) << p.r << "," << p.g << "," << p.b;
+}
+
+TEST_F(GlTest, ThousandDecalsDrawAsOneInstancedBatch) {
+    DrawLists lists;
+    DrawItem ground = item(plane(), {0, 0, 0}, {0.5f, 0.5f, 0.5f, 1}, glm::vec3(40, 1, 40));
+    ground.unlit = true;
+    lists.items.push_back(ground);
+    std::vector<Decal> decals;
+    for (int i = 0; i < 1000; ++i) {
+        Decal dc;
+        dc.position = {-15.5f + (i % 32), 0.02f, -15.5f + (i / 32)};
+        dc.size = {0.5f, 0.5f};
+        dc.color = {0, 1, 0, 1};
+        dc.forward = {std::sin(i * 0.1f), 0, std::cos(i * 0.1f)};
+        decals.push_back(dc);
+    }
+    lists.decals.push_back({&decals, 0});
+    lists.environment.fog = false;
+    lists.environment.ambientSky = lists.environment.ambientGround = glm::vec3(1.0f);
+    ViewSetup view = plainView();
+    view.position = {0, 30, 0};
+    view.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)); // looking straight down
+    view.fovDegrees = 70.0f;
+    renderer().beginFrame(size().x, size().y);
+    renderer().drawView(view, lists);
+    EXPECT_EQ(renderer().stats().drawCalls, 2) << "ground and one instanced call for all decals";
+    EXPECT_EQ(renderer().stats().instances, 1001);
+
+    renderer().readPixels(frame_);
+    int green = 0, grey = 0;
+    for (int y = 0; y < size().y; ++y)
+        for (int x = 0; x < size().x; ++x) {
+            const glm::ivec3 p = pixel(frame_, x, y);
+            green += p.g > 200 && p.r < 60;
+            grey += near(p, {128, 128, 128}, 4);
+        }
+    const int total = size().x * size().y;
+    EXPECT_GT(green, total / 10) << "decals cover a good part of the view";
+    EXPECT_GT(grey, total / 10) << "the ground shows between them";
+
+    // A faded-out decal draws nothing.
+    for (auto& dc : decals)
+        dc.color.a = 0.0f;
+    renderer().beginFrame(size().x, size().y);
+    renderer().drawView(view, lists);
+    EXPECT_EQ(renderer().stats().drawCalls, 1);
+}
+
+TEST_F(GlTest, ABoxCastsAShadowOnTheGround) {
+    DrawLists lists;
+    lists.items.push_back(item(plane(), {0, 0, 0}, {1, 1, 1, 1}, glm::vec3(40, 1, 40)));
+    lists.items.push_back(item(box(), {0, 2, 0}, {1, 1, 1, 1}, glm::vec3(2)));
+    lists.light.present = true;
+    lists.light.direction = {0, -1, 0.0001f};
+    lists.light.shadowStrength = 1.0f;
+    lists.environment.fog = false;
+    ViewSetup view = plainView();
+    view.position = {0, 12, -12};
+    view.rotation = glm::angleAxis(glm::radians(45.0f), glm::vec3(1, 0, 0));
+    renderer().beginFrame(size().x, size().y);
+    renderer().drawView(view, lists);
+    EXPECT_GE(renderer().stats().drawCalls, 3) << "shadow pass and main pass";
+
+    // Project the ground under the box, and a ground point well aside, into pixels.
+    const glm::mat4 vp = Renderer::projectionMatrix(view, float(size().x) / size().y) * Renderer::viewMatrix(view);
+    auto toPixel = [&](glm::vec3 p) {
+        glm::vec4 c = vp * glm::vec4(p, 1);
+        glm::vec2 n = glm::vec2(c) / c.w;
+        return glm::ivec2(int((n.x * 0.5f + 0.5f) * size().x), int((0.5f - n.y * 0.5f) * size().y));
+    };
+    renderer().readPixels(frame_);
+    // Under the box but in front of it as the camera sees it (z = −1.5 is hidden from nothing: the camera is at
+    // z = −12 looking down at 45°, so the ground at z −1.5 … −1 is seen just before the box's front face).
+    const glm::ivec2 shadowed = toPixel({0, 0, -0.8f});
+    const glm::ivec2 lit = toPixel({6, 0, -0.8f});
+    const glm::ivec3 s = pixel(frame_, shadowed.x, shadowed.y), l = pixel(frame_, lit.x, lit.y);
+    EXPECT_LT(s.r + 60, l.r) << "shadowed " << s.r << " vs lit " << l.r;
+}
+
+TEST_F(GlTest, ScreenQuadsTurnAboutTheirPivot) {
+    const int w = size().x, h = size().y;
+    // A needle 40 px long and 6 px thick, pivot at the middle of its left edge, turned 90° counter-clockwise:
+    // it must point up from the centre (origin bottom-left), not right.
+    Quad needle;
+    needle.position = {w / 2.0f, h / 2.0f};
+    needle.size = {40, 6};
+    needle.pivot = {0.0f, 0.5f};
+    needle.angleDegrees = 90.0f;
+    needle.color = {1, 1, 0, 1};
+    renderer().beginFrame(w, h);
+    renderer().drawQuads({needle});
+    renderer().readPixels(frame_);
+    // Top-left counting: "up" from the centre is a smaller row number.
+    EXPECT_TRUE(near(pixel(frame_, w / 2, h / 2 - 30), {255, 255, 0}, 2));
+    EXPECT_TRUE(near(pixel(frame_, w / 2 + 30, h / 2), {0, 0, 0}, 2));
+    EXPECT_TRUE(near(pixel(frame_, w / 2, h / 2 + 10), {0, 0, 0}, 2));
+}
+
+TEST_F(GlTest, ScreenQuadsUseTheirTexturesAndShareDrawCalls) {
+    const int w = size().x, h = size().y;
+    TextureStore& store = TextureStore::instance();
+    // Ten textures of one colour each, and a coverage (one-channel) texture that reads as white with alpha.
+    std::vector<TextureId> ids;
+    for (int i = 0; i < 10; ++i) {
+        const TextureId id = store.create(1, 1, 4, "test colour " + std::to_string(i));
+        const uint8_t px[4] = {uint8_t(20 * i), 100, 200, 255};
+        store.write(id, 0, 0, 1, 1, px);
+        ids.push_back(id);
+    }
+    const TextureId coverage = store.create(1, 1, 1, "test coverage");
+    const uint8_t half = 128;
+    store.write(coverage, 0, 0, 1, 1, &half);
+
+    std::vector<Quad> quads;
+    for (int i = 0; i < 10; ++i) {
+        Quad q;
+        q.position = {8.0f + 12.0f * i, 20.0f};
+        q.size = {10, 10};
+        q.texture = ids[i];
+        quads.push_back(q);
+    }
+    Quad c;
+    c.position = {w / 2.0f, h - 20.0f};
+    c.size = {20, 20};
+    c.texture = coverage;
+    c.color = {1, 0, 0, 1};
+    quads.push_back(c);
+    renderer().beginFrame(w, h);
+    renderer().drawQuads(quads);
+    EXPECT_EQ(renderer().stats().drawCalls, 2) << "eight textures per call, eleven textures";
+    renderer().readPixels(frame_);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_TRUE(near(pixel(frame_, 8 + 12 * i, h - 20), {20 * i, 100, 200}, 2)) << "quad " << i << ": " << pixel(frame_, 8 + 12 * i, h - 20).r << "," << pixel(frame_, 8 + 12 * i, h - 20).g << "," << pixel(frame_, 8 + 12 * i, h - 20).b;
+    EXPECT_TRUE(near(pixel(frame_, w / 2, 20), {128, 0, 0}, 2)) << "coverage 0.5 of red over black";
+    for (TextureId id : ids)
+        store.release(id);
+    store.release(coverage);
+}
+
+} // namespace
+} // namespace sl
