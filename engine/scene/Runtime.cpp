@@ -73,6 +73,8 @@ void Runtime::frame(float realSeconds) {
         time_.inPhysicsStep = false;
         ++time_.physicsStepCount;
     }
+    const float alpha = static_cast<float>(physicsDebt_ / Time::kPhysicsStep);
+    scenes_->forEachScene([alpha](Scene& s) { s.afterPhysicsSteps(alpha); });
 
     // 3. delayed calls and routines, on scaled time
     time_.gameTime += scaled;

@@ -188,6 +188,11 @@ void Scene::physicsStep(float stepSeconds) {
         systems_[i]->physicsStep(stepSeconds);
 }
 
+void Scene::afterPhysicsSteps(float alpha) {
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->afterPhysicsSteps(alpha);
+}
+
 void Scene::frame() {
     runPendingStarts();
     const size_t n = components_.size();
