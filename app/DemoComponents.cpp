@@ -19,7 +19,7 @@ void KeySound::onFrame() {
     }
     auto c = sl::AudioSystem::get().clip(clip);
     if (c)
-        source->playOneShot(*c, volume);
+        source->playOnce(*c, volume);
 }
 
 void DemoSpin::onFrame() { transform().rotateLocal({0.0f, degreesPerSecond * time().delta(), 0.0f}); }

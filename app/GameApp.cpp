@@ -6,8 +6,9 @@
 #include <filesystem>
 #include <iostream>
 
-#include "engine/audio/AudioTypes.h"
 #include "engine/core/Log.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/data/BuildList.h"
 #include "engine/data/SceneFile.h"
 #include "engine/input/Input.h"
@@ -51,8 +52,8 @@ void registerAllTypes() {
     done = true;
     sl::TypeRegistry& registry = sl::TypeRegistry::global();
     sl::registerPhysicsTypes(registry);
-    sl::registerRenderTypes(registry);
     sl::registerAudioTypes(registry);
+    sl::registerRenderTypes(registry);
     sl::registerUiTypes(registry);
     game::registerGameTypes(registry);
     registerDemoTypes(registry);
@@ -72,8 +73,16 @@ int runGame(const AppOptions& options, const char* argv0) {
         store = sl::SettingsStore::inMemory();
     }
 
+    // Sound: none in headless runs; without a sound card the game runs silent.
+    if (auto audio = sl::AudioSystem::init(options.headless ? sl::AudioSystem::Mode::Null : sl::AudioSystem::Mode::Device); !audio)
+        SL_LOG_WARN("audio", audio.error() << "; running without sound");
+    struct AudioShutdown {
+        ~AudioShutdown() { sl::AudioSystem::shutdown(); }
+    } audioShutdown;
+
     sl::Runtime runtime;
     runtime.setStore(store.get());
+    runtime.addFrameEndHook([](float realSeconds) { sl::AudioSystem::get().endFrame(realSeconds); });
     sl::installDataServices(runtime);
     runtime.scenes().addLoadListener([&store](sl::Scene&) { store->checkpoint(); });
 

@@ -1,8 +1,5 @@
 #include "AppOptions.h"
 
-#include <cstdlib>
-#include <cstring>
-
 #include "engine/window/WindowLoop.h"
 
 namespace app {
@@ -17,9 +14,6 @@ int runWindowed(sl::Runtime& runtime, const AppOptions& options) {
         loop.fixedFrameSeconds = 1.0f / 60.0f;
     }
     loop.screenshot = options.screenshot;
-    // An offscreen run (tests, screenshots on a machine without a display) has no one listening either.
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    loop.sound = !(driver && std::strcmp(driver, "offscreen") == 0);
     return sl::runWindowLoop(runtime, loop);
 }
 

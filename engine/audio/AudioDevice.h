@@ -8,7 +8,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/audio/AudioClip.h"
+#include "engine/audio/SoundClip.h"
 #include "engine/core/Result.h"
 
 namespace sl {
@@ -32,7 +32,7 @@ public:
     virtual ~AudioDevice() = default;
 
     // Starts `clip` on the voice from its beginning.
-    virtual void start(int voice, const AudioClip& clip, bool loop, const VoiceParams& params) = 0;
+    virtual void start(int voice, const SoundClip& clip, bool loop, const VoiceParams& params) = 0;
     virtual void stop(int voice) = 0;
     virtual void setLoop(int voice, bool loop) = 0;
     virtual void setParams(int voice, const VoiceParams& params) = 0;

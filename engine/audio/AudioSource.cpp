@@ -121,10 +121,10 @@ bool AudioSource::isPlaying() const { return voice_ >= 0 && AudioSystem::get().d
 
 double AudioSource::time() const { return voice_ >= 0 ? AudioSystem::get().device().offset(voice_) : 0.0; }
 
-void AudioSource::playOneShot(const ClipHandle& clip, float volumeScale) {
+void AudioSource::playOnce(const ClipHandle& clip, float volumeScale) {
     if (!isLive()) {
         SL_LOG_WARN("audio",
-                    "AudioSource on '" << object().name() << "': playOneShot() while disabled or inactive; ignored");
+                    "AudioSource on '" << object().name() << "': playOnce() while disabled or inactive; ignored");
         return;
     }
     if (!clip)
@@ -146,14 +146,14 @@ void AudioSource::playOneShot(const ClipHandle& clip, float volumeScale) {
     device.start(voice, *clip, false, params);
 }
 
-void AudioSource::playOneShotNamed(std::string clipName) {
+void AudioSource::playOnceNamed(std::string clipName) {
     auto clip = AudioSystem::get().clip(clipName);
     if (clip)
-        playOneShot(*clip);
+        playOnce(*clip);
     // A bad name was logged by the clip cache.
 }
 
-int AudioSource::oneShotsPlaying() const {
+int AudioSource::onceSoundsPlaying() const {
     const AudioDevice& device = AudioSystem::get().device();
     return static_cast<int>(
         std::count_if(oneShots_.begin(), oneShots_.end(), [&](const OneShot& s) { return device.playing(s.voice); }));

@@ -103,7 +103,7 @@ Result<ClipHandle> AudioSystem::clip(std::string_view name) {
     }
     const bool hasExtension = key.size() > 4 && key.compare(key.size() - 4, 4, ".wav") == 0;
     const std::string path = assetDirectory() + "/" + key + (hasExtension ? "" : ".wav");
-    auto loaded = AudioClip::loadWavFile(path, key);
+    auto loaded = SoundClip::loadWavFile(path, key);
     CachedClip& entry = clips_[key];
     if (!loaded) {
         entry.error = "sound clip '" + key + "': " + loaded.error();
@@ -116,7 +116,7 @@ Result<ClipHandle> AudioSystem::clip(std::string_view name) {
 
 void AudioSystem::clearClipCache() { clips_.clear(); }
 
-void AudioSystem::update(float realSeconds) {
+void AudioSystem::endFrame(float realSeconds) {
     placeListener(realSeconds);
     for (AudioSource* source : sources_) {
         placeSource(*source, realSeconds);

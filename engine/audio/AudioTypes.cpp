@@ -19,7 +19,7 @@ void registerAudioTypes(TypeRegistry& registry) {
         .field("maxDistance", &AudioSource::maxDistance_, "m")
         .method("play", &AudioSource::play)
         .method("stop", &AudioSource::stop)
-        .method("playOneShot", &AudioSource::playOneShotNamed);
+        .method("playOnce", &AudioSource::playOnceNamed);
     registry.component<AudioListener>("AudioListener");
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 class NullAudioDevice final : public AudioDevice {
 public:
-    void start(int voice, const AudioClip& clip, bool loop, const VoiceParams& params) override {
+    void start(int voice, const SoundClip& clip, bool loop, const VoiceParams& params) override {
         Voice& v = voices_[voice];
         v.playing = true;
         v.loop = loop;

@@ -19,7 +19,7 @@ public:
     static Result<std::unique_ptr<AudioDevice>> open(bool loopback, int loopbackRate, uint64_t generation);
     ~OpenAlDevice() override;
 
-    void start(int voice, const AudioClip& clip, bool loop, const VoiceParams& params) override;
+    void start(int voice, const SoundClip& clip, bool loop, const VoiceParams& params) override;
     void stop(int voice) override { alSourceStop(sources_[voice]); }
     void setLoop(int voice, bool loop) override { alSourcei(sources_[voice], AL_LOOPING, loop ? AL_TRUE : AL_FALSE); }
     void setParams(int voice, const VoiceParams& params) override;
@@ -42,7 +42,7 @@ public:
 
 private:
     OpenAlDevice() = default;
-    ALuint bufferFor(const AudioClip& clip);
+    ALuint bufferFor(const SoundClip& clip);
 
     ALCdevice* device_ = nullptr;
     ALCcontext* context_ = nullptr;
@@ -146,7 +146,7 @@ OpenAlDevice::~OpenAlDevice() {
         alcCloseDevice(device_);
 }
 
-ALuint OpenAlDevice::bufferFor(const AudioClip& clip) {
+ALuint OpenAlDevice::bufferFor(const SoundClip& clip) {
     if (clip.deviceGeneration_ == generation_ && clip.deviceBuffer_ != 0)
         return clip.deviceBuffer_;
     alGetError();
@@ -170,7 +170,7 @@ ALuint OpenAlDevice::bufferFor(const AudioClip& clip) {
     return buffer;
 }
 
-void OpenAlDevice::start(int voice, const AudioClip& clip, bool loop, const VoiceParams& params) {
+void OpenAlDevice::start(int voice, const SoundClip& clip, bool loop, const VoiceParams& params) {
     const ALuint s = sources_[voice];
     alSourceStop(s);
     const ALuint buffer = bufferFor(clip);

@@ -46,10 +46,8 @@ std::unique_ptr<btCollisionShape> hull(const std::vector<glm::vec3>& vertices, c
 } // namespace
 
 std::unique_ptr<btCollisionShape> MeshCollider::buildShape(const glm::vec3& scale) const {
-    if (vertices_.empty()) {
-        SL_LOG_WARN("physics", "MeshCollider on '" << object().path() << "' has no vertices; it collides with nothing");
-        return nullptr;
-    }
+    if (vertices_.empty())
+        return nullptr; // not given yet (code sets the mesh after adding the component), or empty on purpose
     if (convex_)
         return hull(vertices_, scale);
     const size_t triangles = indices_.size() / 3;
@@ -74,6 +72,8 @@ std::unique_ptr<btCollisionShape> MeshCollider::buildShape(const glm::vec3& scal
     baked_->array = std::make_unique<btTriangleIndexVertexArray>(
         static_cast<int>(triangles), baked_->indices.data(), 3 * static_cast<int>(sizeof(int)),
         static_cast<int>(vertices_.size()), baked_->vertices.data(), 3 * static_cast<int>(sizeof(float)));
+    // No collision margin: bodies rest on the true surface. (A margin makes Bullet's box-against-triangle contacts
+    // cheaper but floats everything by it.)
     return std::make_unique<btBvhTriangleMeshShape>(baked_->array.get(), true, true);
 }
 

@@ -75,6 +75,7 @@ void registerPhysicsTypes(TypeRegistry& r) {
         .field("suspensionSpring", &WheelCollider::spring_)
         .field("mass", &WheelCollider::mass_, "kg")
         .field("wheelDampingRate", &WheelCollider::wheelDampingRate_, "N·m·s/rad")
+        .field("rollingResistance", &WheelCollider::rollingResistance_, "× load")
         .field("forceAppPointDistance", &WheelCollider::forceAppPointDistance_, "m")
         .field("center", &WheelCollider::center_, "m, local")
         .field("forwardFriction", &WheelCollider::forwardFriction_)

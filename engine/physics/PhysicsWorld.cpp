@@ -578,7 +578,8 @@ void PhysicsWorld::gatherContacts() {
         const size_t firstPair = fresh_.size();
         for (int j = 0; j < np; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
-            if (pt.getDistance() > kTouchDistance)
+            const float distance = pt.getDistance();
+            if (distance > kTouchDistance)
                 continue;
             Collider* c0 = o0->getUserIndex() == bt::kColliderObject
                                ? static_cast<Collider*>(o0->getUserPointer())
@@ -611,11 +612,11 @@ void PhysicsWorld::gatherContacts() {
                 pair->awake = awakeSide(a) || awakeSide(b);
             }
             ContactPoint cp;
-            cp.point = 0.5f * (bt::toGlm(pt.getPositionWorldOnA()) + bt::toGlm(pt.getPositionWorldOnB()));
             // Bullet's normal points from body 1 towards body 0.
             const glm::vec3 n = bt::toGlm(pt.m_normalWorldOnB);
+            cp.point = 0.5f * (bt::toGlm(pt.getPositionWorldOnA()) + bt::toGlm(pt.getPositionWorldOnB()));
             cp.normal = flip ? -n : n;
-            cp.separation = pt.getDistance();
+            cp.separation = distance;
             cp.thisCollider = a;
             cp.otherCollider = b;
             pair->points.push_back(cp);

@@ -97,6 +97,10 @@ void WheelCollider::setWheelDampingRate(float rate) {
     if (!refuse(rate, "damping rate"))
         wheelDampingRate_ = std::max(rate, 0.0f);
 }
+void WheelCollider::setRollingResistance(float coefficient) {
+    if (!refuse(coefficient, "rolling resistance"))
+        rollingResistance_ = std::max(coefficient, 0.0f);
+}
 void WheelCollider::setForceAppPointDistance(float m) {
     if (!refuse(m, "force application point distance"))
         forceAppPointDistance_ = m;
@@ -236,7 +240,13 @@ void WheelCollider::simulate(float dt, float gravity) {
     const float k = std::min(spring_.spring, 2.0f * capMass / (dt * dt));
     const float b = std::min(spring_.damper, capMass / dt);
     const float closing = -glm::dot(v, up);
-    const float load = std::max(0.0f, ms * gravity + k * (compression - spring_.targetPosition * travel) + b * closing);
+    float load = ms * gravity + k * (compression - spring_.targetPosition * travel) + b * closing;
+    // Bump stop: past full compression the wheel pushes like a contact, stopping the closing motion within the
+    // step and taking back a fifth of the overlap per step.
+    const float overlap = r - ground.distance;
+    if (overlap > 0.0f)
+        load += capMass * (std::max(closing, 0.0f) / dt + 0.2f * overlap / (dt * dt));
+    load = std::max(0.0f, load);
 
     // Tyre, in sub-steps. The mass each wheel may stop: the body's effective mass at the contact along the
     // direction, 1 / (1/M + (r × d)·I⁻¹·(r × d)), shared among the body's wheels (they push together).
@@ -282,7 +292,7 @@ void WheelCollider::simulate(float dt, float gravity) {
         if (std::abs(fy) > stopY)
             fy = sign(fy) * stopY;
         float om2 = om - fx * r * h / inertia;
-        const float brake = brakeTorque_ * h / inertia;
+        const float brake = (brakeTorque_ + rollingResistance_ * load * r) * h / inertia;
         om2 = std::abs(om2) <= brake ? 0.0f : om2 - sign(om2) * brake;
         omega_ = om2;
         vx += fx * h / mx;

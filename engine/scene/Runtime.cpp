@@ -62,6 +62,7 @@ void Runtime::frame(float realSeconds) {
 
     // 1. input
     input_->beginFrame(realSeconds);
+    scenes_->forEachScene([](Scene& s) { s.afterInput(); });
 
     // 2. physics steps
     const int steps = stepsOwed(scaled);
@@ -72,6 +73,8 @@ void Runtime::frame(float realSeconds) {
         time_.inPhysicsStep = false;
         ++time_.physicsStepCount;
     }
+    const float alpha = static_cast<float>(physicsDebt_ / Time::kPhysicsStep);
+    scenes_->forEachScene([alpha](Scene& s) { s.afterPhysicsSteps(alpha); });
 
     // 3. delayed calls and routines, on scaled time
     time_.gameTime += scaled;
@@ -93,6 +96,8 @@ void Runtime::frame(float realSeconds) {
     scenes_->forEachScene([](Scene& s) { s.collectGarbage(); });
     scenes_->applyPendingLoad();
     ++time_.frameCount;
+    for (auto& hook : frameEndHooks_)
+        hook(realSeconds);
 }
 
 void Runtime::drawImmediate() {

@@ -171,6 +171,11 @@ void Scene::componentEnabledChanged(Component& c) {
 
 // ---- Frame phases ----------------------------------------------------------------------------------------
 
+void Scene::afterInput() {
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->afterInput();
+}
+
 void Scene::physicsStep(float stepSeconds) {
     runPendingStarts();
     const size_t n = components_.size(); // components that come to life now wait for their start
@@ -181,6 +186,11 @@ void Scene::physicsStep(float stepSeconds) {
     }
     for (size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->physicsStep(stepSeconds);
+}
+
+void Scene::afterPhysicsSteps(float alpha) {
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->afterPhysicsSteps(alpha);
 }
 
 void Scene::frame() {

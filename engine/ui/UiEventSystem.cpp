@@ -13,6 +13,8 @@ UiEventSystem& UiEventSystem::of(Runtime& runtime) {
     return runtime.scenes().persistentScene().system<UiEventSystem>();
 }
 
+void UiEventSystem::afterInput() { process(Runtime::current()); }
+
 void UiEventSystem::process(Runtime& runtime) {
     if (processedFrame_ == runtime.time().frameCount)
         return;

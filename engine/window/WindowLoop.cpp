@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
@@ -37,10 +36,6 @@ int runWindowLoop(Runtime& runtime, const WindowLoopOptions& options) {
         return 1;
     }
     installUiPictureLoader();
-    if (options.sound) {
-        if (auto r = AudioSystem::init(AudioSystem::Mode::Device); !r)
-            SL_LOG_WARN("audio", r.error() << "; playing without sound");
-    }
     SdlInput devices;
     DebugOverlay overlay;
     overlay.setVisible(options.overlay);
@@ -88,7 +83,6 @@ int runWindowLoop(Runtime& runtime, const WindowLoopOptions& options) {
 
         const int64_t stepsBefore = runtime.time().physicsStepCount;
         runtime.frame(seconds);
-        AudioSystem::get().update(measured); // sound runs on real time, also while the game is paused
         ++frame;
         const bool lastFrame = runtime.quitRequested() || (options.frames > 0 && frame >= options.frames);
         if (!options.screenshot.empty() && (lastFrame || readEveryFrame)) {
@@ -107,8 +101,6 @@ int runWindowLoop(Runtime& runtime, const WindowLoopOptions& options) {
             running = false;
     }
     runtime.setPresenter(nullptr);
-    if (options.sound)
-        AudioSystem::shutdown();
     SL_LOG_INFO("app", "stopped after " << runtime.time().frameCount << " frames in scene \""
                                         << runtime.scenes().activeSceneName() << "\"");
 

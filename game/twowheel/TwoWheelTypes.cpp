@@ -6,6 +6,7 @@
 #include "game/twowheel/keyboardControlsBike.h"
 #include "game/twowheel/mobileControls.h"
 #include "game/twowheel/mobileControlsBike.h"
+#include "game/twowheel/pro_bike5Bike.h"
 
 namespace game {
 
@@ -16,6 +17,7 @@ void registerTwoWheelTypes(sl::TypeRegistry& registry) {
     registerKeyboardControls(registry);
     registerMobileControlsBike(registry);
     registerMobileControls(registry);
+    registerMotorbikeChassis(registry);
 }
 
 } // namespace game

@@ -36,7 +36,7 @@ protected:
     }
     static void advance(double seconds, double step = 0.05) {
         for (double t = 0.0; t < seconds - 1e-9; t += step)
-            sl::AudioSystem::get().update(static_cast<float>(step));
+            sl::AudioSystem::get().endFrame(static_cast<float>(step));
     }
     int voices() const { return sl::AudioSystem::get().voicesInUse(); }
 
@@ -89,15 +89,15 @@ TEST_F(NullAudio, PlayRestartsAndOneShotsOverlapAndOutliveStop) {
     auto shot = sineClip(660.0, 0.5, 0.25, "shot");
     for (int frame = 0; frame < 3; ++frame) {
         s.stop();
-        s.playOneShot(shot);
+        s.playOnce(shot);
         advance(0.05);
     }
     EXPECT_FALSE(s.isPlaying());
-    EXPECT_EQ(s.oneShotsPlaying(), 3);
+    EXPECT_EQ(s.onceSoundsPlaying(), 3);
     EXPECT_EQ(voices(), 3);
 
     advance(0.5);
-    EXPECT_EQ(s.oneShotsPlaying(), 0);
+    EXPECT_EQ(s.onceSoundsPlaying(), 0);
     EXPECT_EQ(voices(), 0) << "finished one-shots give their voices back";
 }
 
@@ -106,18 +106,18 @@ TEST_F(NullAudio, DisablingOrDestroyingTheSourceSilencesEverythingItPlays) {
     s.setClip(sineClip(440.0));
     s.setLoop(true);
     s.play();
-    s.playOneShot(sineClip(660.0, 0.5, 0.25, "shot"));
+    s.playOnce(sineClip(660.0, 0.5, 0.25, "shot"));
     ASSERT_EQ(voices(), 2);
 
     s.setEnabled(false);
     EXPECT_FALSE(s.isPlaying());
-    EXPECT_EQ(s.oneShotsPlaying(), 0);
+    EXPECT_EQ(s.onceSoundsPlaying(), 0);
     EXPECT_EQ(voices(), 0);
 
     s.setEnabled(true); // playOnEnable is off: stays quiet until asked
     EXPECT_FALSE(s.isPlaying());
     s.play();
-    s.playOneShot(sineClip(660.0, 0.5, 0.25, "shot"));
+    s.playOnce(sineClip(660.0, 0.5, 0.25, "shot"));
     EXPECT_EQ(voices(), 2);
     scene_->destroy(s.object());
     EXPECT_EQ(voices(), 0);
@@ -134,7 +134,7 @@ TEST_F(NullAudio, PlayOnEnableStartsWhenTheObjectComesToLife) {
 
     sl::LogCapture log;
     s.play();
-    s.playOneShot(sineClip(660.0));
+    s.playOnce(sineClip(660.0));
     EXPECT_FALSE(s.isPlaying());
     EXPECT_EQ(voices(), 0);
     EXPECT_TRUE(log.contains("AudioSource on 'WinnerAudioEffect': play() while disabled or inactive; ignored", "audio"));
@@ -236,8 +236,8 @@ TEST_F(AudioSceneFiles, SourcesLoadTheirFieldsAndClipsByName) {
 
     auto* quiet = scene.find("Quiet")->getComponent<sl::AudioSource>();
     EXPECT_EQ(quiet->clip(), nullptr);
-    EXPECT_TRUE(runtime_.callMethod(*quiet, "playOneShot", std::string("sounds/gear_click")));
-    EXPECT_EQ(quiet->oneShotsPlaying(), 1);
+    EXPECT_TRUE(runtime_.callMethod(*quiet, "playOnce", std::string("sounds/gear_click")));
+    EXPECT_EQ(quiet->onceSoundsPlaying(), 1);
     EXPECT_TRUE(runtime_.callMethod(*bike, "stop"));
     EXPECT_FALSE(bike->isPlaying());
     EXPECT_TRUE(runtime_.callMethod(*bike, "play"));

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioClip.h"
+#include "engine/audio/SoundClip.h"
 #include "engine/audio/AudioSystem.h"
 
 namespace sltest {
@@ -18,7 +18,7 @@ inline sl::ClipHandle sineClip(double hz, double seconds = 1.0, double amplitude
     std::vector<int16_t> s(n);
     for (size_t i = 0; i < n; ++i)
         s[i] = static_cast<int16_t>(std::lround(amplitude * 32767.0 * std::sin(2.0 * M_PI * hz * i / kRate)));
-    return sl::AudioClip::fromSamples(std::move(name), std::move(s), 1, kRate);
+    return sl::SoundClip::fromSamples(std::move(name), std::move(s), 1, kRate);
 }
 
 struct Stereo {

@@ -76,16 +76,16 @@ TEST_F(Loopback, VolumeScalesTheLevelHeard) {
 TEST_F(Loopback, OneShotsOverlapAndAddUp) {
     auto shot = sineClip(440.0, 1.0, 0.2, "shot");
     auto& s = source(nullptr);
-    s.playOneShot(shot);
+    s.playOnce(shot);
     render(1024);
     const double one = rms(render(8192).left);
     s.setEnabled(false); // stop() would leave the one-shot playing
     ASSERT_GT(one, 0.02);
 
     auto& t = source(nullptr);
-    t.playOneShot(shot);
-    t.playOneShot(shot);
-    EXPECT_EQ(t.oneShotsPlaying(), 2);
+    t.playOnce(shot);
+    t.playOnce(shot);
+    EXPECT_EQ(t.onceSoundsPlaying(), 2);
     render(1024);
     EXPECT_NEAR(rms(render(8192).left) / one, 2.0, 0.02);
 
@@ -93,8 +93,8 @@ TEST_F(Loopback, OneShotsOverlapAndAddUp) {
     // clip's 1320 Hz next to the one-shots' 440 Hz (its level lifts the total beyond the two one-shots alone).
     auto& u = source(sineClip(1320.0, 1.0, 0.2, "over"));
     u.play();
-    u.playOneShot(shot);
-    u.playOneShot(shot);
+    u.playOnce(shot);
+    u.playOnce(shot);
     render(1024);
     const double mixed = rms(render(8192).left);
     EXPECT_GT(mixed, 2.0 * one * 1.1);
@@ -108,12 +108,12 @@ TEST_F(Loopback, GlobalVolumeZeroSilencesEverything) {
     auto& b = source(sineClip(550.0, 1.0, 0.25, "b"), {3.0f, 0.0f, 4.0f});
     b.setSpatialBlend(1.0f);
     b.play();
-    b.playOneShot(sineClip(660.0, 1.0, 0.25, "c"));
+    b.playOnce(sineClip(660.0, 1.0, 0.25, "c"));
     const double before = rms(settledRender().left);
     ASSERT_GT(before, 0.05);
 
     sl::AudioSystem::get().setGlobalVolume(0.0f);
-    sl::AudioSystem::get().update(0.02f);
+    sl::AudioSystem::get().endFrame(0.02f);
     const Stereo silent = settledRender();
     EXPECT_LT(peak(silent.left), 1e-6);
     EXPECT_LT(peak(silent.right), 1e-6);
@@ -138,17 +138,17 @@ TEST_F(Loopback, DistanceLowersTheLevelAsMinOverDistanceUpToMaxDistance) {
     };
     for (const Case c : {Case{0.5f, 1.0}, Case{2.0f, 0.5}, Case{4.0f, 0.25}, Case{5.0f, 0.2}, Case{40.0f, 0.2}}) {
         s.transform().setPosition({0.0f, 0.0f, c.distance});
-        sl::AudioSystem::get().update(0.0f);
+        sl::AudioSystem::get().endFrame(0.0f);
         EXPECT_NEAR(rms(settledRender().left) / near, c.level, 0.01) << c.distance << " m";
     }
     // Half 2D, half 3D: halfway between no fall-off and the full one (compared at the same blend, since a
     // half-spread sound is panned a little differently from a point).
     s.setSpatialBlend(0.5f);
     s.transform().setPosition({0.0f, 0.0f, 1.0f});
-    sl::AudioSystem::get().update(0.0f);
+    sl::AudioSystem::get().endFrame(0.0f);
     const double halfNear = rms(settledRender().left);
     s.transform().setPosition({0.0f, 0.0f, 2.0f});
-    sl::AudioSystem::get().update(0.0f);
+    sl::AudioSystem::get().endFrame(0.0f);
     EXPECT_NEAR(rms(settledRender().left) / halfNear, 0.75, 0.01);
 }
 
@@ -174,7 +174,7 @@ TEST_F(Loopback, DirectionFollowsTheListenersObject) {
         auto& s = source(sineClip(440.0), {4.0f, 0.0f, 0.0f});
         s.setSpatialBlend(c.blend);
         s.play();
-        sl::AudioSystem::get().update(0.02f);
+        sl::AudioSystem::get().endFrame(0.02f);
         const Stereo out = settledRender();
         const double ratio = rms(out.right) / rms(out.left);
         EXPECT_GE(ratio, c.minRightOverLeft);
@@ -212,10 +212,10 @@ TEST_F(Loopback, DopplerShiftsThePitchOfMovingSounds) {
         s.setDopplerLevel(c.level);
         s.setMaxDistance(1000.0f);
         s.play();
-        sl::AudioSystem::get().update(dt);
+        sl::AudioSystem::get().endFrame(dt);
         s.transform().setPosition({0.0f, 0.0f, 50.0f - c.sourceTowards * dt});
         ears.transform().setPosition({0.0f, 0.0f, c.listenerTowards * dt});
-        sl::AudioSystem::get().update(dt);
+        sl::AudioSystem::get().endFrame(dt);
         const Stereo out = settledRender();
         EXPECT_NEAR(crossingsHz(out.left) / 440.0, c.factor, 0.01);
         s.stop();

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "EffectSounds.h"
-#include "engine/audio/AudioClip.h"
+#include "engine/audio/SoundClip.h"
 #include "EngineSounds.h"
 #include "SoundCatalog.h"
 #include "Synth.h"
@@ -142,7 +142,7 @@ TEST(SoundSynth, CommittedClipsAreWhatTheGeneratorsMake) {
     for (const CatalogEntry& entry : soundCatalog()) {
         SCOPED_TRACE(entry.file);
         const std::string path = std::string(STUNTLANE_ASSET_DIR) + "/sounds/" + entry.file + ".wav";
-        auto committed = sl::AudioClip::loadWavFile(path, entry.file);
+        auto committed = sl::SoundClip::loadWavFile(path, entry.file);
         ASSERT_TRUE(committed.ok()) << committed.error();
         EXPECT_EQ((*committed)->channels(), 1);
         EXPECT_EQ((*committed)->sampleRate(), kSampleRate);

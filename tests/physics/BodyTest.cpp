@@ -165,7 +165,13 @@ TEST_F(BodyTest, InterpolationShowsABlendAndDoesNotDisturbTheSimulation) {
     world().interpolate(0.25f);
     EXPECT_NEAR(rb.transform().position().y, y9 + 0.25f * (y10 - y9), 1e-3f);
     step(10); // the shown pose is not taken for a teleport
-    EXPECT_NEAR(rb.transform().position().y, 100.0f - kG * kDt * kDt * 20 * 21 / 2.0f, 1e-3f);
+    EXPECT_NEAR(rb.position().y, 100.0f - kG * kDt * kDt * 20 * 21 / 2.0f, 1e-3f);
+    // The runtime blends by the part of a step its frames have not simulated yet: half a step here.
+    runtime.frame(0.01f);
+    const float y20 = 100.0f - kG * kDt * kDt * 20 * 21 / 2.0f, y19 = 100.0f - kG * kDt * kDt * 19 * 20 / 2.0f;
+    EXPECT_NEAR(rb.transform().position().y, y19 + 0.5f * (y20 - y19), 1e-3f);
+    runtime.frame(0.01f); // the step runs from the true pose
+    EXPECT_NEAR(rb.position().y, 100.0f - kG * kDt * kDt * 21 * 22 / 2.0f, 1e-3f);
 }
 
 TEST_F(BodyTest, TransformMovedByOtherCodeTeleportsKeepingVelocity) {

@@ -2,7 +2,7 @@
 // AudioSource: plays a clip from its object, in 2D or placed in 3D.
 //
 // play() starts the clip from its beginning (restarting it when it plays already); stop() stops it. One-shots
-// (playOneShot) are extra sounds on the same source that overlap each other and the clip: they take the
+// (playOnce) are extra sounds on the same source that overlap each other and the clip: they take the
 // source's pitch, volume and position for as long as they play, are not stopped by stop(), and end by
 // themselves. Disabling or destroying the source silences everything it plays. A source that is not live
 // (its component disabled or its object inactive) does not start sounds.
@@ -13,7 +13,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/audio/AudioClip.h"
+#include "engine/audio/SoundClip.h"
 #include "engine/scene/Component.h"
 
 namespace sl {
@@ -63,11 +63,11 @@ public:
     // Seconds into the clip, 0 when it is not playing.
     double time() const;
     // Plays `clip` once over whatever plays already, at volume × volumeScale (0 ... 1).
-    void playOneShot(const ClipHandle& clip, float volumeScale = 1.0f);
+    void playOnce(const ClipHandle& clip, float volumeScale = 1.0f);
     // The same by resource name (for buttons and delayed calls); a bad name is logged.
-    void playOneShotNamed(std::string clipName);
+    void playOnceNamed(std::string clipName);
     // One-shots still sounding.
-    int oneShotsPlaying() const;
+    int onceSoundsPlaying() const;
 
     void onEnable() override;
     void onDisable() override;

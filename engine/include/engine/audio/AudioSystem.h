@@ -6,11 +6,11 @@
 //   Device    the default sound device through OpenAL (the game in a window); when none can be opened the
 //             system runs as Null and init() says why
 //   Null      no output and no OpenAL calls (headless runs, most tests); sources still keep their state:
-//             playing or not, and the time into their clip, advanced by update()
+//             playing or not, and the time into their clip, advanced by endFrame()
 //   Loopback  OpenAL renders into memory on request (render()), with no sound card: tests hear the output
 // Used before init(), the system starts itself as Null.
 //
-// Call update() once per frame after the scene's frame (cameras included), with the real frame time: sound
+// Call endFrame() once per frame after the scene's frame (cameras included), with the real frame time: sound
 // plays on real time, so a paused game still plays its menu sounds.
 //
 // 3D sound, per source (AudioSource): the source's position relative to the listener gives its direction;
@@ -30,7 +30,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/audio/AudioClip.h"
+#include "engine/audio/SoundClip.h"
 #include "engine/core/Result.h"
 
 namespace sl {
@@ -69,7 +69,7 @@ public:
 
     // Per frame, after the scene's frame: listener and source poses, Doppler, finished sounds; in Null mode it
     // also advances every playing sound by `realSeconds` at its pitch.
-    void update(float realSeconds);
+    void endFrame(float realSeconds);
 
     // Loopback only: renders `frames` frames of interleaved stereo floats into `out` (2 × frames values) at
     // kLoopbackRate, advancing every playing sound by that much.

@@ -1,7 +1,7 @@
 #pragma once
 // Registers the audio components with the type registry:
 //   AudioSource   fields clip, loop, pitch, volume, playOnEnable, spatialBlend, dopplerLevel, minDistance,
-//                 maxDistance; methods play, stop, playOneShot (a clip name)
+//                 maxDistance; methods play, stop, playOnce (a clip name)
 //   AudioListener no fields
 namespace sl {
 

@@ -68,8 +68,10 @@ public:
     void physicsStep(float stepSeconds) override;
     void objectDestroyed(SceneObject& object) override;
     // Poses for drawing: bodies with interpolation show previous + (current - previous) × alpha, alpha being the
-    // fraction (0 ... 1) of a step of game time past the last step. Called once per frame after the steps.
+    // fraction (0 ... 1) of a step of game time past the last step. The runtime calls it once per frame after
+    // the steps (afterPhysicsSteps).
     void interpolate(float alpha);
+    void afterPhysicsSteps(float alpha) override { interpolate(alpha); }
 
     int64_t stepCount() const { return steps_; }
     size_t bodyCount() const { return bodies_.size(); }

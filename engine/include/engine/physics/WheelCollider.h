@@ -16,7 +16,10 @@
 // with m_s the sprung mass (kg), g = 9.81 m/s², k the spring rate (N/m), t the target position (0 = fully
 // extended, 1 = fully compressed), b the damper (N·s/m) and dc/dt the speed at which the contact point closes
 // on the ground along u (m/s). At rest the wheel therefore sits at compression t·D whatever k is. For stability
-// at the fixed step, k is used up to 2·m_s/dt² and b up to m_s/dt.
+// at the fixed step, k is used up to 2·m/dt² and b up to m/dt, m = max(m_s, M/10) (M: the body's mass).
+// Bump stop: when the ground comes closer than r to T (past full compression, overlap o = r - h > 0), the force
+// grows by m·(max(dc/dt, 0)/dt + 0.2·o/dt²): the closing motion stops within the step and a fifth of the overlap
+// is taken back per step, so the suspension top never sinks through the ground.
 //
 // Sprung mass: the body's mass shared among its enabled wheels so that the shares sum to the mass and balance
 // about the centre of mass in the body's horizontal plane (the least-squares split; negative shares, for a
@@ -44,7 +47,8 @@
 //
 // Spin (ω in rad/s, I = mass·r²/2 in kg·m²), per sub-step of h = dt / n:
 //     ω ← ω + (motorTorque - wheelDampingRate·ω)·h / I     then the tyre: ω ← ω - Fx·r·h / I
-//     then the brake: |ω| falls by brakeTorque·h / I, down to 0 (a brake never turns the wheel backwards)
+//     then brake and rolling resistance: |ω| falls by (brakeTorque + rollingResistance·N·r)·h / I, down to 0
+//     (neither ever turns the wheel backwards)
 // and the contact velocities vx, vy are advanced by Fx·h/m_x, Fy·h/m_y for the next sub-step. The body receives
 // the mean force of the sub-steps. n = subStepsBelow while |vx| < subStepSpeedThreshold, else subStepsAbove.
 //
@@ -105,6 +109,9 @@ public:
     void setMass(float kg);
     float wheelDampingRate() const { return wheelDampingRate_; } // N·m·s/rad
     void setWheelDampingRate(float rate);
+    // Rolling resistance coefficient: a torque of coefficient × load × radius against the spin, on the ground.
+    float rollingResistance() const { return rollingResistance_; }
+    void setRollingResistance(float coefficient);
     // Where suspension and tyre forces act: this far above the contact point along the suspension axis, m.
     float forceAppPointDistance() const { return forceAppPointDistance_; }
     void setForceAppPointDistance(float m);
@@ -157,6 +164,7 @@ private:
     SuspensionSpring spring_;
     float mass_ = 20.0f;
     float wheelDampingRate_ = 0.25f;
+    float rollingResistance_ = 0.015f;
     float forceAppPointDistance_ = 0.0f;
     glm::vec3 center_{0.0f};
     WheelFrictionCurve forwardFriction_;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneManager.h"
@@ -53,6 +54,9 @@ public:
     // Physics steps that a frame of this many scaled seconds would run (the fraction carries over).
     int stepsOwed(double scaledSeconds);
 
+    // Called at the very end of every frame with its real duration (audio follows the cameras here).
+    void addFrameEndHook(std::function<void(float realSeconds)> hook) { frameEndHooks_.push_back(std::move(hook)); }
+
     void requestQuit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
 
@@ -74,6 +78,7 @@ private:
     HostBridge* host_ = nullptr;
     Presenter* presenter_ = nullptr;
     MethodCaller methodCaller_;
+    std::vector<std::function<void(float)>> frameEndHooks_;
     double physicsDebt_ = 0.0; // scaled seconds not yet covered by a physics step
     bool quit_ = false;
 };

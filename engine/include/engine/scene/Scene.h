@@ -20,8 +20,13 @@ class Runtime;
 class SceneSystem {
 public:
     virtual ~SceneSystem() = default;
+    // Right after input is read, before any physics step (UI pointer dispatch).
+    virtual void afterInput() {}
     // After every component's onPhysicsStep: advance one fixed step and report contacts.
     virtual void physicsStep(float stepSeconds) {}
+    // Once per frame after the frame's physics steps (also when there were none), before delayed calls and frame
+    // hooks: alpha (0 ... 1) is the fraction of a step of game time not yet simulated (poses for drawing).
+    virtual void afterPhysicsSteps(float alpha) {}
     // Animation evaluation with the IK pass, after onAfterFrame.
     virtual void animate(float frameSeconds) {}
     // Object going away (before its components are destroyed): drop what refers to it.
@@ -101,7 +106,9 @@ public:
     void bringToLife(SceneObject& root);
     // Runs pending start hooks (components that came to life since the last call).
     void runPendingStarts();
+    void afterInput();
     void physicsStep(float stepSeconds);
+    void afterPhysicsSteps(float alpha);
     void runDueCalls(double now);
     void frame();
     void afterFrame();

@@ -33,6 +33,8 @@ public:
 
     // Delivers this frame's pointer events; further calls in the same frame do nothing.
     void process(Runtime& runtime);
+    // The runtime calls this right after reading input, so every physics step sees this frame's touches.
+    void afterInput() override;
     // Delivers them whatever was done this frame (tests, tools).
     void processNow(Runtime& runtime);
 

@@ -2,7 +2,7 @@
 // The windowed frame loop: opens the window, feeds SDL's events into Input, runs the runtime's frames with the
 // scene presenter, and ends on closing the window, on a quit request or after a number of frames.
 // Keys of its own (they reach the game too): F1 the debug overlay, F11 fullscreen.
-// It also opens the sound device for the run and advances the audio system after each frame, and lets UI images
+// The game sets up sound itself (the audio system follows each frame through the runtime). It lets UI images
 // load their pictures by resource path on first use.
 #include <string>
 
@@ -18,7 +18,6 @@ struct WindowLoopOptions {
     float fixedFrameSeconds = 0.0f; // > 0: every frame counts this long (repeatable runs); else real time
     std::string screenshot;        // PNG of the last frame, "" for none
     bool overlay = false;          // start with the debug overlay shown
-    bool sound = true;             // open the sound device (else the audio system stays silent)
 };
 
 // Returns the exit code: 0, or 1 when the window or renderer cannot start or the screenshot cannot be written.

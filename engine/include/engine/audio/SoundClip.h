@@ -4,7 +4,7 @@
 // Clips are resources named by their path under the asset directory without the extension:
 // "sounds/engine_idle" is assets/sounds/engine_idle.wav. AudioSystem::clip() loads each once and keeps it;
 // a clip field of a component names one the same way in scene files ("engineStartSound": "sounds/engine_start").
-// Mono clips can be placed in 3D; stereo clips (music) always play as they are.
+// Mono clips can be placed in 3D; stereo clips (music) are never given a direction, only a level.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -16,20 +16,20 @@
 
 namespace sl {
 
-class AudioClip {
+class SoundClip {
 public:
     // Parses the bytes of a WAV file (RIFF, PCM 16-bit, 1 or 2 channels). Anything else, or a damaged file,
     // is an error naming `fileName` and what is wrong.
-    static Result<std::shared_ptr<AudioClip>> fromWav(std::span<const uint8_t> bytes, std::string name,
+    static Result<std::shared_ptr<SoundClip>> fromWav(std::span<const uint8_t> bytes, std::string name,
                                                      const std::string& fileName);
-    static Result<std::shared_ptr<AudioClip>> loadWavFile(const std::string& path, std::string name);
+    static Result<std::shared_ptr<SoundClip>> loadWavFile(const std::string& path, std::string name);
     // A clip made in code (tests, tools): interleaved samples, `channels` 1 or 2.
-    static std::shared_ptr<AudioClip> fromSamples(std::string name, std::vector<int16_t> interleaved, int channels,
+    static std::shared_ptr<SoundClip> fromSamples(std::string name, std::vector<int16_t> interleaved, int channels,
                                                   int sampleRate);
 
-    AudioClip(const AudioClip&) = delete;
-    AudioClip& operator=(const AudioClip&) = delete;
-    ~AudioClip();
+    SoundClip(const SoundClip&) = delete;
+    SoundClip& operator=(const SoundClip&) = delete;
+    ~SoundClip();
 
     const std::string& name() const { return name_; }
     int channels() const { return channels_; }
@@ -39,7 +39,7 @@ public:
     const std::vector<int16_t>& samples() const { return samples_; }                  // interleaved
 
 private:
-    AudioClip(std::string name, std::vector<int16_t> samples, int channels, int sampleRate);
+    SoundClip(std::string name, std::vector<int16_t> samples, int channels, int sampleRate);
     friend class OpenAlDevice;
 
     std::string name_;
@@ -53,7 +53,7 @@ private:
 };
 
 // What components hold: a shared, immutable clip, or nothing.
-using ClipHandle = std::shared_ptr<const AudioClip>;
+using ClipHandle = std::shared_ptr<const SoundClip>;
 
 // A clip field in scene files: the clip's resource name, or null / "" for none. Loading it loads the clip, so
 // a missing or bad sound file is a load error of the scene that names it.

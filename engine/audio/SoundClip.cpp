@@ -1,4 +1,4 @@
-#include "engine/audio/AudioClip.h"
+#include "engine/audio/SoundClip.h"
 
 #include <fstream>
 #include <iterator>
@@ -32,24 +32,24 @@ std::string formatName(uint16_t tag) {
 
 } // namespace
 
-AudioClip::AudioClip(std::string name, std::vector<int16_t> samples, int channels, int sampleRate)
+SoundClip::SoundClip(std::string name, std::vector<int16_t> samples, int channels, int sampleRate)
     : name_(std::move(name)), samples_(std::move(samples)), channels_(channels), sampleRate_(sampleRate) {}
 
-AudioClip::~AudioClip() = default;
+SoundClip::~SoundClip() = default;
 
-std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, std::vector<int16_t> interleaved, int channels,
+std::shared_ptr<SoundClip> SoundClip::fromSamples(std::string name, std::vector<int16_t> interleaved, int channels,
                                                   int sampleRate) {
     SL_ASSERT(channels == 1 || channels == 2, "a clip has 1 (mono) or 2 (stereo) channels");
     SL_ASSERT(sampleRate > 0, "a clip's sample rate is frames per second, above 0");
     SL_ASSERT(interleaved.size() % static_cast<size_t>(channels) == 0, "stereo samples come in pairs (left, right)");
-    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), std::move(interleaved), channels, sampleRate));
+    return std::shared_ptr<SoundClip>(new SoundClip(std::move(name), std::move(interleaved), channels, sampleRate));
 }
 
 // RIFF: "RIFF" <size> "WAVE", then chunks of <4-byte id> <32-bit little-endian size> <data, padded to even>.
 // The "fmt " chunk gives the format (tag 1 = integer PCM, or 0xFFFE with PCM as its sub-format), channels,
 // frame rate, bytes per frame and bits per sample; the "data" chunk holds the interleaved frames. Other chunks
 // (lists, cue points) are skipped.
-Result<std::shared_ptr<AudioClip>> AudioClip::fromWav(std::span<const uint8_t> bytes, std::string name,
+Result<std::shared_ptr<SoundClip>> SoundClip::fromWav(std::span<const uint8_t> bytes, std::string name,
                                                     const std::string& fileName) {
     auto fail = [&](const std::string& why) { return makeError(fileName + ": " + why); };
     if (bytes.size() < 12 || std::string_view(reinterpret_cast<const char*>(bytes.data()), 4) != "RIFF" ||
@@ -116,11 +116,11 @@ Result<std::shared_ptr<AudioClip>> AudioClip::fromWav(std::span<const uint8_t> b
     std::vector<int16_t> samples(dataBytes / 2);
     for (size_t i = 0; i < samples.size(); ++i)
         samples[i] = static_cast<int16_t>(read16(data + 2 * i));
-    return std::shared_ptr<AudioClip>(
-        new AudioClip(std::move(name), std::move(samples), channels, static_cast<int>(sampleRate)));
+    return std::shared_ptr<SoundClip>(
+        new SoundClip(std::move(name), std::move(samples), channels, static_cast<int>(sampleRate)));
 }
 
-Result<std::shared_ptr<AudioClip>> AudioClip::loadWavFile(const std::string& path, std::string name) {
+Result<std::shared_ptr<SoundClip>> SoundClip::loadWavFile(const std::string& path, std::string name) {
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return makeError(path + ": cannot open the file (missing or unreadable)");

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/audio/AudioClip.h"
+#include "engine/audio/SoundClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
@@ -82,12 +82,12 @@ struct Wav {
     }
 };
 
-sl::Result<std::shared_ptr<sl::AudioClip>> parse(const Wav& w) {
+sl::Result<std::shared_ptr<sl::SoundClip>> parse(const Wav& w) {
     const std::vector<uint8_t> b = w.bytes();
-    return sl::AudioClip::fromWav(b, "sounds/bad", "sounds/bad.wav");
+    return sl::SoundClip::fromWav(b, "sounds/bad", "sounds/bad.wav");
 }
 
-TEST(AudioClip, ReadsMonoAndStereoPcmPastOtherChunks) {
+TEST(SoundClip, ReadsMonoAndStereoPcmPastOtherChunks) {
     Wav mono;
     mono.samples = {0x01, 0x00, 0xff, 0x7f, 0x00, 0x80}; // 1, 32767, -32768
     auto m = parse(mono);
@@ -112,7 +112,7 @@ TEST(AudioClip, ReadsMonoAndStereoPcmPastOtherChunks) {
 
 // Everything that is not 16-bit PCM mono or stereo, and every damaged file, is an error that names the file
 // and says what is wrong; nothing is half-loaded.
-TEST(AudioClip, OtherFormatsAndDamagedFilesAreClearErrors) {
+TEST(SoundClip, OtherFormatsAndDamagedFilesAreClearErrors) {
     struct Case {
         const char* what;
         Wav wav;
@@ -149,7 +149,7 @@ TEST(AudioClip, OtherFormatsAndDamagedFilesAreClearErrors) {
 
     for (const std::string& junk : {std::string(), std::string("RIFF"), std::string("just some text, no audio")}) {
         const std::vector<uint8_t> bytes(junk.begin(), junk.end());
-        auto r = sl::AudioClip::fromWav(bytes, "sounds/bad", "sounds/bad.wav");
+        auto r = sl::SoundClip::fromWav(bytes, "sounds/bad", "sounds/bad.wav");
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.error(), "sounds/bad.wav: not a WAV file (no RIFF/WAVE header)");
     }
