@@ -1,5 +1,6 @@
 #include "engine/scene/Runtime.h"
 
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -66,6 +67,7 @@ void Runtime::frame(float realSeconds) {
 
     // 2. physics steps
     const int steps = stepsOwed(scaled);
+    const auto stepsStart = std::chrono::steady_clock::now();
     for (int i = 0; i < steps; ++i) {
         time_.inPhysicsStep = true;
         time_.physicsTime += Time::kPhysicsStep;
@@ -73,6 +75,9 @@ void Runtime::frame(float realSeconds) {
         time_.inPhysicsStep = false;
         ++time_.physicsStepCount;
     }
+    time_.lastFramePhysicsSteps = steps;
+    time_.lastFramePhysicsMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stepsStart).count();
     const float alpha = static_cast<float>(physicsDebt_ / Time::kPhysicsStep);
     scenes_->forEachScene([alpha](Scene& s) { s.afterPhysicsSteps(alpha); });
 

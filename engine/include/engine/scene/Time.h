@@ -17,6 +17,9 @@ struct Time {
     bool inPhysicsStep = false;
     int64_t frameCount = 0;
     int64_t physicsStepCount = 0;
+    // Telemetry (debug overlay, benchmarks): the physics steps of the last frame and the real time they took.
+    int lastFramePhysicsSteps = 0;
+    double lastFramePhysicsMilliseconds = 0.0;
 
     // Duration of the current phase: the physics step inside a physics step, else the frame time.
     float delta() const { return inPhysicsStep ? kPhysicsStep : frameDelta; }
