@@ -80,6 +80,7 @@ void DebugOverlay::draw(Renderer& renderer, Runtime& runtime, float realSeconds)
         avg.updateMs += history_[i].updateMs;
         avg.drawMs += history_[i].drawMs;
         avg.physicsSteps += history_[i].physicsSteps;
+        avg.physicsMs += history_[i].physicsMs;
         worstFrame = std::max(worstFrame, history_[i].frameMs);
     }
     const double n = std::max(1, historyCount_);
@@ -91,6 +92,7 @@ void DebugOverlay::draw(Renderer& renderer, Runtime& runtime, float realSeconds)
     ImGui::Text("frame   %6.2f ms  (%5.1f fps, worst %.1f ms)", avg.frameMs / n,
                 avg.frameMs > 0 ? 1000.0 * n / avg.frameMs : 0.0, worstFrame);
     ImGui::Text("update  %6.2f ms  (%.2f physics steps per frame)", avg.updateMs / n, avg.physicsSteps / n);
+    ImGui::Text("physics %6.3f ms  per step", avg.physicsSteps > 0 ? avg.physicsMs / avg.physicsSteps : 0.0);
     ImGui::Text("draw    %6.2f ms  CPU", avg.drawMs / n);
     for (const Stat& s : stats_)
         ImGui::Text("%-7s %6.3f %s", s.name.c_str(), s.value ? s.value() : 0.0, s.unit.c_str());

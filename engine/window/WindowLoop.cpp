@@ -82,7 +82,9 @@ int runWindowLoop(Runtime& runtime, const WindowLoopOptions& options) {
         devices.update(input, measured);
 
         const int64_t stepsBefore = runtime.time().physicsStepCount;
+        const auto frameWorkStart = Clock::now();
         runtime.frame(seconds);
+        const double frameWorkMs = millisSince(frameWorkStart);
         ++frame;
         const bool lastFrame = runtime.quitRequested() || (options.frames > 0 && frame >= options.frames);
         if (!options.screenshot.empty() && (lastFrame || readEveryFrame)) {
@@ -93,9 +95,10 @@ int runWindowLoop(Runtime& runtime, const WindowLoopOptions& options) {
 
         FrameTimes t;
         t.drawMs = presenter.lastDrawMs();
-        t.updateMs = std::max(0.0, millisSince(frameStart) - t.drawMs);
+        t.updateMs = std::max(0.0, frameWorkMs - t.drawMs);
         t.frameMs = static_cast<double>(measured) * 1000.0;
         t.physicsSteps = static_cast<int>(runtime.time().physicsStepCount - stepsBefore);
+        t.physicsMs = runtime.time().lastFramePhysicsMilliseconds;
         overlay.record(t);
         if (lastFrame)
             running = false;

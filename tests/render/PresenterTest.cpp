@@ -151,7 +151,7 @@ TEST_F(PresenterTest, DebugOverlayDrawsItsTextOnTop) {
     renderer().readPixels(frame_);
     const std::vector<uint8_t> hidden = frame_;
     overlay.toggle();
-    overlay.record({16.0, 1.0, 2.0, 1});
+    overlay.record({16.0, 1.0, 2.0, 1, 0.05});
     runtime_.frame(1.0f / 60.0f); // a fitted window shows from its second frame on
     runtime_.frame(1.0f / 60.0f);
     renderer().readPixels(frame_);

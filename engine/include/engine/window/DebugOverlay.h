@@ -1,6 +1,6 @@
 #pragma once
 // The debug overlay (toggled with F1): frame time, the CPU time of the game's frame work and of drawing,
-// physics steps, draw calls, objects and components. Telemetry only: it takes no input and is not the game's UI.
+// physics steps and their time per step, draw calls, objects and components. Telemetry only: it takes no input and is not the game's UI.
 // Other modules add lines through addStat (the physics world adds its step time there).
 #include <functional>
 #include <memory>
@@ -17,6 +17,7 @@ struct FrameTimes {
     double updateMs = 0.0;  // the runtime's frame work before drawing (input, physics, hooks)
     double drawMs = 0.0;    // building and submitting the drawing (CPU side)
     int physicsSteps = 0;   // physics steps in this frame
+    double physicsMs = 0.0; // the real time those steps took (hooks, world step, contacts), milliseconds
 };
 
 class DebugOverlay {
