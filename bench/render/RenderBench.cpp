@@ -4,7 +4,8 @@
 //   BM_LevelFrame        whole frames, waiting for the GPU (glFinish): the frame time a player sees
 //   BM_LevelFrameCpuSide the same frames without any GL: the game's frame work, the scene walk, culling, sorting,
 //                        batching and the UI layout — everything but the driver
-// Counters: draw_calls per frame, triangles, and median_ms / p95_ms over the measured frames.
+// Counters: draw_calls per frame, triangles, allocations_per_frame, and median_ms / p95_ms over the measured frames.
+// Run with LP_NUM_THREADS=8 to see an 8-core machine's figure on a bigger one.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -34,6 +35,8 @@
 #include "engine/ui/UiTypes.h"
 #include "engine/window/ScenePresenter.h"
 #include "engine/window/Window.h"
+
+#include "AllocationCounter.h"
 
 namespace {
 
@@ -292,13 +295,17 @@ void BM_LevelFrame(benchmark::State& state) {
     std::vector<double> ms;
     ms.reserve(4096);
     const double cpu0 = processCpuMs();
+    const long long allocationsBefore = allocationCount();
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         runtime.frame(1.0f / 60.0f);
         glFinish();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
-    // The work of a frame summed over all threads: steadier than wall time on a shared machine.
+    // Allocations of our C++ code (the C driver's own are not counted).
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(allocationCount() - allocationsBefore) / std::max<double>(1.0, static_cast<double>(ms.size()));
+    // The work of a frame summed over all threads (the driver's workers spin while they wait, so this is high).
     state.counters["all_threads_cpu_ms"] = (processCpuMs() - cpu0) / std::max<double>(1.0, static_cast<double>(ms.size()));
     const RenderStats& st = g.renderer->stats();
     state.counters["draw_calls"] = st.drawCalls;
@@ -321,12 +328,15 @@ void BM_LevelFrameCpuSide(benchmark::State& state) {
     for (int i = 0; i < 5; ++i)
         runtime.frame(1.0f / 60.0f);
     std::vector<double> ms;
-    ms.reserve(1 << 16);
+    ms.reserve(1 << 20);
+    const long long allocationsBefore = allocationCount();
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         runtime.frame(1.0f / 60.0f);
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(allocationCount() - allocationsBefore) / std::max<double>(1.0, static_cast<double>(ms.size()));
     report(state, ms);
     runtime.setPresenter(nullptr);
     runtime.scenes().unloadAll();
