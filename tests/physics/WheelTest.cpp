@@ -132,6 +132,26 @@ TEST_F(WheelTest, MotorTorqueDrivesTheBodyWithTheWheelRolling) {
     EXPECT_GT(car.angularVelocity().y, 0.05f);
 }
 
+TEST_F(WheelTest, ATiltedSuspensionNeitherLaunchesNorShovesTheBody) {
+    // Suspension axes raked back by 30° (like a nose-up wheelie): rolling over flat ground is no compression, and
+    // the ground pushes only along its normal.
+    ground();
+    sl::WheelCollider* wheels[4];
+    sl::RigidBody& car = fourWheeler({0, 0.85f, 0}, 1000.0f, wheels);
+    for (sl::WheelCollider* w : wheels)
+        w->transform().setLocalRotation(glm::angleAxis(glm::radians(-30.0f), glm::vec3(1, 0, 0)));
+    step(100);
+    EXPECT_LT(std::abs(car.velocity().z), 0.05f); // standing, not shoved backwards by the raked springs
+    car.setVelocity({0, 0, 15});
+    float highest = car.position().y;
+    for (int i = 0; i < 100; ++i) {
+        step();
+        highest = std::max(highest, car.position().y);
+    }
+    EXPECT_LT(highest, 0.95f);
+    EXPECT_GT(car.velocity().z, 12.0f); // rolls on, losing only rolling resistance
+}
+
 TEST_F(WheelTest, SprungMassFollowsTheCentreOfMassOnTwoWheels) {
     ground();
     sl::RigidBody& bike = body("bike", {0, 0.8f, 0}, 200.0f, {0.3f, 0.4f, 1.6f});
