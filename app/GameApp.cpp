@@ -20,6 +20,8 @@
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
 
+#include "DemoComponents.h"
+
 namespace app {
 namespace {
 
@@ -54,6 +56,7 @@ void registerAllTypes() {
     sl::registerRenderTypes(registry);
     sl::registerUiTypes(registry);
     game::registerGameTypes(registry);
+    registerDemoTypes(registry);
 }
 
 int runGame(const AppOptions& options, const char* argv0) {

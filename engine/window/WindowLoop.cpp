@@ -12,6 +12,7 @@
 #include "engine/window/DebugOverlay.h"
 #include "engine/window/ScenePresenter.h"
 #include "engine/window/SdlInput.h"
+#include "engine/window/UiPictures.h"
 
 namespace sl {
 
@@ -34,6 +35,7 @@ int runWindowLoop(Runtime& runtime, const WindowLoopOptions& options) {
         SL_LOG_ERROR("render", r.error());
         return 1;
     }
+    installUiPictureLoader();
     SdlInput devices;
     DebugOverlay overlay;
     overlay.setVisible(options.overlay);

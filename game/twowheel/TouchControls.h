@@ -15,6 +15,8 @@
 //
 // Buttons, by the name of the UI object pressed: "Stick" (the stick mapping at once), "Button_X" (rear
 // brake), "Button_R" (restart), "Button_Rf" (full restart), "Button_E" (flips ESP), "Button_rev" (reverse).
+// The name is that of the topmost UI object under the press, so a knob must let the pointer through
+// (raycastTarget false) for a press on it to count as a press on its stick.
 // Lifting any finger recentres both sticks and clears every hub value but ESPMode.
 #include <glm/glm.hpp>
 

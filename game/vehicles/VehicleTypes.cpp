@@ -1,6 +1,8 @@
 #include "game/vehicles/VehicleTypes.h"
 
 #include "game/vehicles/VehicleManager.h"
+#include "game/vehicles/VehicleNitro.h"
+#include "game/vehicles/carScript.h"
 #include "game/vehicles/inputHandlerScript.h"
 
 namespace game {
@@ -8,6 +10,8 @@ namespace game {
 void registerVehicleTypes(sl::TypeRegistry& registry) {
     registerVehicleManager(registry);
     registerInputHandlerScript(registry);
+    registerVehicleNitro(registry);
+    registerCarScript(registry);
 }
 
 } // namespace game

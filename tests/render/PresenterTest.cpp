@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/Runtime.h"
+#include "engine/window/DebugOverlay.h"
 #include "engine/window/ScenePresenter.h"
 
 namespace sl {
@@ -123,6 +124,33 @@ TEST_F(PresenterTest, ImmediateLayerDrawsOverTheSceneAndIsClearedEachFrame) {
         runtime_.frame(1.0f / 60.0f);
     EXPECT_EQ(readPixel(20, size().y - 20), glm::ivec3(255, 255, 0)) << "over the 3D scene";
     EXPECT_TRUE(ImmediateLayer::instance().quads().empty()) << "nothing carries over to the next frame";
+}
+
+TEST_F(PresenterTest, DebugOverlayDrawsItsTextOnTop) {
+    addCamera("MainCamera", {0, 0, 0}, 0);
+    DebugOverlay overlay;
+    presenter_->setOverlay(&overlay, 1.0f / 60.0f);
+    runtime_.frame(1.0f / 60.0f);
+    renderer().readPixels(frame_);
+    const std::vector<uint8_t> hidden = frame_;
+    overlay.toggle();
+    overlay.record({16.0, 1.0, 2.0, 1});
+    runtime_.frame(1.0f / 60.0f); // a fitted window shows from its second frame on
+    runtime_.frame(1.0f / 60.0f);
+    renderer().readPixels(frame_);
+    // Its text: bright pixels at the top-left.
+    int bright = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < size().x / 2; ++x) {
+            const glm::ivec3 p = pixel(frame_, x, y);
+            bright += p.r > 150 && p.g > 150 && p.b > 150;
+        }
+    EXPECT_GT(bright, 20);
+    overlay.toggle();
+    runtime_.frame(1.0f / 60.0f);
+    renderer().readPixels(frame_);
+    EXPECT_EQ(frame_, hidden) << "hidden again, it leaves the frame as it was";
+    presenter_->setOverlay(nullptr, 0.0f);
 }
 
 TEST_F(PresenterTest, SceneFilesPlaceRenderComponents) {

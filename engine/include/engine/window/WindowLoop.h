@@ -2,6 +2,8 @@
 // The windowed frame loop: opens the window, feeds SDL's events into Input, runs the runtime's frames with the
 // scene presenter, and ends on closing the window, on a quit request or after a number of frames.
 // Keys of its own (they reach the game too): F1 the debug overlay, F11 fullscreen.
+// The game sets up sound itself (the audio system follows each frame through the runtime). It lets UI images
+// load their pictures by resource path on first use.
 #include <string>
 
 #include "engine/window/Window.h"
