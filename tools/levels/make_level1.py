@@ -1,0 +1,122 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/Level1.json: the level scene every challenge level is played in.
+
+It holds "gameScenario" with the vehicle router, the car input and the two two-wheeler hubs, the three control
+sets, the ten vehicles (inactive; the motorbikes from their templates), the follow camera, light, sky and a
+practice ground. Run it from the repository root after changing it; the scene file is committed.
+"""
+import json
+
+BIKE_COLOURS = {5: [0.85, 0.16, 0.14, 1], 6: [0.15, 0.35, 0.85, 1], 7: [0.2, 0.7, 0.3, 1]}
+
+
+def renderer(mesh, colour, **extra):
+    fields = {"mesh": mesh, "material": {"color": colour}}
+    fields.update(extra)
+    return {"type": "MeshRenderer", "fields": fields}
+
+
+def placeholder_vehicle(name, colour):
+    """A vehicle whose chassis is not built yet: the layout the level relies on (children 0-4) and a body."""
+    return {"name": name, "active": False, "position": [0, 0.6, 0],
+            "components": [{"type": "VehicleViewConfig", "fields": {"viewDistance": 8, "viewHeight": 3, "viewHeight_Ratio": 0.4}}],
+            "children": [
+                {"name": "CameraTarget", "position": [0, 1.0, 0]},
+                {"name": "FixedView", "position": [0, 2.0, -5.0]},
+                {"name": "FinishView", "active": False, "position": [3, 2, 6], "rotation": [10, 210, 0]},
+                {"name": "HurdleHit", "active": False},
+                {"name": "FinishEffect", "active": False},
+                {"name": "Body", "scale": [1.6, 0.8, 3.6], "components": [renderer("box", colour)]},
+            ]}
+
+
+def bike_visuals(n):
+    """Meshes hung under the motorbike template's parts, so the template itself stays physics only."""
+    base = f"Vehicles/Bike{n}"
+    colour = BIKE_COLOURS[n]
+    dark = [0.12, 0.12, 0.13, 1]
+    wheel = lambda: [renderer("cylinder", dark)]
+    return [
+        {"name": "BodyMesh", "parent": base, "position": [0, 0.32, 0.05], "scale": [0.32, 0.36, 1.25],
+         "components": [renderer("box", colour)]},
+        {"name": "Tank", "parent": base, "position": [0, 0.55, 0.25], "scale": [0.36, 0.2, 0.5],
+         "components": [renderer("box", colour)]},
+        {"name": "Rider", "parent": base, "position": [0, 0.95, -0.1], "rotation": [20, 0, 0], "scale": [0.4, 0.45, 0.4],
+         "components": [renderer("capsule", [0.95, 0.85, 0.2, 1])]},
+        {"name": "Helmet", "parent": base, "position": [0, 1.45, 0.05], "scale": [0.3, 0.3, 0.3],
+         "components": [renderer("sphere", [0.1, 0.1, 0.1, 1])]},
+        {"name": "FrontRim", "parent": f"{base}/coll_front_wheel/front_wheel_mesh", "rotation": [0, 0, 90],
+         "scale": [0.64, 0.14, 0.64], "components": wheel()},
+        {"name": "RearRim", "parent": f"{base}/coll_rear_wheel/rear_wheel_mesh", "rotation": [0, 0, 90],
+         "scale": [0.64, 0.16, 0.64], "components": wheel()},
+    ]
+
+
+def static_box(name, position, size, colour, rotation=(0, 0, 0)):
+    return {"name": name, "position": list(position), "rotation": list(rotation), "scale": list(size),
+            "components": [{"type": "BoxCollider", "fields": {"size": [1, 1, 1]}}, renderer("box", colour)]}
+
+
+def main():
+    vehicles = []
+    for n in range(1, 11):
+        if 5 <= n <= 7:
+            # The camera looks at a point height x ratio above the target: a low ratio keeps the road in view.
+            vehicles.append({"template": f"templates/motorbike{n}.json", "name": f"Bike{n}", "active": False,
+                             "position": [0, 0.6, 0],
+                             "overrides": {".": {"VehicleViewConfig": {"viewHeight_Ratio": 0.35}}}})
+        elif n <= 4:
+            vehicles.append(placeholder_vehicle(f"Car{n}", [0.9, 0.55 + 0.1 * n, 0.1, 1]))
+        else:
+            vehicles.append(placeholder_vehicle(f"Cycle{n}", [0.3, 0.3, 0.9 - 0.1 * (n - 8), 1]))
+
+    ground = [
+        {"name": "Ground", "position": [0, -0.5, 0], "scale": [400, 1, 400],
+         "components": [{"type": "BoxCollider", "fields": {"size": [1, 1, 1]}}]},
+        {"name": "GroundMesh", "position": [0, 0, 0], "scale": [400, 1, 400],
+         "components": [renderer("plane", [0.42, 0.6, 0.34, 1], castShadows=False)]},
+        {"name": "Asphalt", "position": [0, 0.01, 60], "scale": [10, 1, 160],
+         "components": [renderer("plane", [0.3, 0.31, 0.34, 1], castShadows=False)]},
+        static_box("Ramp", (0, 0.6, 40), (6, 0.3, 8), [0.95, 0.7, 0.15, 1], rotation=(-12, 0, 0)),
+        static_box("Wall", (0, 1.5, 140), (12, 3, 1), [0.8, 0.2, 0.2, 1]),
+        static_box("KerbL", (-5.5, 0.1, 60), (1, 0.2, 160), [0.95, 0.95, 0.95, 1]),
+        static_box("KerbR", (5.5, 0.1, 60), (1, 0.2, 160), [0.95, 0.95, 0.95, 1]),
+    ]
+
+    scene = {"objects": [
+        {"name": "Environment", "components": [{"type": "SceneEnvironment", "fields": {
+            "skyTop": [0.24, 0.46, 0.82], "skyHorizon": [0.78, 0.86, 0.94], "skyGround": [0.45, 0.5, 0.42],
+            "ambientSky": [0.5, 0.56, 0.66], "ambientGround": [0.32, 0.3, 0.26], "fog": True,
+            "fogColor": [0.78, 0.86, 0.94], "fogStart": 60, "fogEnd": 260}}]},
+        {"name": "Sun", "position": [0, 20, 0], "rotation": [50, 35, 0], "components": [{"type": "DirectionalLight",
+            "fields": {"color": [1.0, 0.95, 0.85], "intensity": 0.9, "shadows": True, "shadowDistance": 60,
+                       "shadowStrength": 0.65}}]},
+        {"name": "Publisher", "components": [{"type": "Constant", "fields": {"isTest": True}}, {"type": "RewardNode"}]},
+        {"name": "gameScenario", "components": [
+            {"type": "VehicleManager", "fields": {
+                "Cars": [f"Vehicles/{v['name']}" for v in vehicles],
+                "CarControls": "Controls/CarControls", "BikeControls": "Controls/BikeControls",
+                "CycleControls": "Controls/CycleControls"}},
+            {"type": "VehicleStandardInput", "enabled": True},
+            {"type": "controlHub", "enabled": False},
+            {"type": "MotorBikeControl", "enabled": False}]},
+        # The scene's own control set and input are those of vehicle 1, which the router falls back to.
+        {"name": "Controls", "children": [
+            {"name": "CarControls", "active": True},
+            {"name": "BikeControls", "active": False, "components": [{"type": "keyboardControlsBike"}]},
+            {"name": "CycleControls", "active": False, "components": [{"type": "keyboardControls"}]}]},
+        {"name": "Vehicles", "children": vehicles},
+        *[v for n in (5, 6, 7) for v in bike_visuals(n)],
+        {"name": "MainCamera", "tag": "MainCamera", "position": [0, 4, -10], "components": [
+            {"type": "Camera", "fields": {"fieldOfView": 60, "nearPlane": 0.3, "farPlane": 500}},
+            {"type": "VehicleCameraController"},
+            {"type": "AudioListener"}]},
+        {"name": "Practice", "children": ground},
+    ]}
+    with open("assets/scenes/Level1.json", "w") as f:
+        json.dump(scene, f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
