@@ -59,7 +59,7 @@ void WheelCollider::onDisable() {
 void WheelCollider::onDestroy() { onDisable(); }
 
 void WheelCollider::resolveBody() {
-    RigidBody* b = object().getComponentInParent<RigidBody>();
+    RigidBody* b = object().findComponentInParent<RigidBody>();
     body_ = (b && b->inWorld()) ? b : nullptr;
 }
 
@@ -148,7 +148,7 @@ void WheelCollider::configureSubsteps(float speedThreshold, int stepsBelow, int 
 
 float WheelCollider::rpm() const { return omega_ * 60.0f / kTwoPi; }
 
-bool WheelCollider::getGroundHit(WheelHit& hit) const {
+bool WheelCollider::getGroundHit(WheelContact& hit) const {
     if (!grounded_)
         return false;
     hit = hit_;

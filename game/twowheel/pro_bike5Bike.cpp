@@ -63,7 +63,7 @@ void pro_bike5Bike::commitCenterOfMass() {
 
 void pro_bike5Bike::onCreate() {
     findHub<MotorBikeControl>(runtime(), *this, ctrlHub, outsideControls, "MotorBikeControl");
-    body_ = object().getComponent<sl::RigidBody>();
+    body_ = object().findComponent<sl::RigidBody>();
     if (body_) {
         // Commit the centre of mass and keep the inertia tensor the colliders gave (once the body is built;
         // before that the body keeps its tensor through a centre-of-mass move anyway).

@@ -30,7 +30,7 @@ TEST_P(WheelRest, BodyOnFourWheelsSettlesAtTheTargetCompression) {
     step(300);
     float sprung = 0.0f;
     for (sl::WheelCollider* w : wheels) {
-        sl::WheelHit hit;
+        sl::WheelContact hit;
         ASSERT_TRUE(w->getGroundHit(hit));
         EXPECT_NEAR(w->compression(), c.targetPosition * 0.3f, 2e-3f) << w->object().name();
         EXPECT_NEAR(hit.force, w->sprungMass() * sl::PhysicsWorld::kGravity, 0.02f * 1200.0f * 9.81f);
@@ -50,7 +50,7 @@ TEST_F(WheelTest, WheelInTheAirReportsNoHit) {
     sl::WheelCollider* wheels[4];
     fourWheeler({0, 30, 0}, 1000.0f, wheels);
     step(3);
-    sl::WheelHit hit;
+    sl::WheelContact hit;
     hit.force = 123.0f;
     EXPECT_FALSE(wheels[0]->isGrounded());
     EXPECT_FALSE(wheels[0]->getGroundHit(hit));
@@ -102,7 +102,7 @@ TEST_F(WheelTest, SidewaysStiffnessZeroLetsTheBodySlide) {
             EXPECT_LT(std::abs(car.velocity().x), 0.3f) << "gripping tyres stop the slide";
         } else {
             EXPECT_GT(car.velocity().x, 4.5f) << "without sideways grip it slides on";
-            sl::WheelHit hit;
+            sl::WheelContact hit;
             ASSERT_TRUE(wheels[0]->getGroundHit(hit));
             EXPECT_GT(hit.sidewaysSlip, 1.0f);
         }

@@ -85,7 +85,7 @@ struct SuspensionSpring {
     float targetPosition = 0.5f;  // rest compression, 0 (fully extended) ... 1 (fully compressed)
 };
 
-struct WheelHit {
+struct WheelContact {
     glm::vec3 point{0.0f};         // contact point, world, m
     glm::vec3 normal{0.0f};        // ground normal, world
     glm::vec3 forwardDir{0.0f};    // rolling direction on the ground, world
@@ -139,7 +139,7 @@ public:
     float sprungMass() const { return sprungMass_; } // kg
     bool isGrounded() const { return grounded_; }
     // The last step's contact; false (and `hit` untouched) in the air.
-    bool getGroundHit(WheelHit& hit) const;
+    bool getGroundHit(WheelContact& hit) const;
     // Centre and rotation of the wheel for drawing: on its suspension, steered and spun.
     void getWorldPose(glm::vec3& position, glm::quat& rotation) const;
     // Suspension compression, m (0 = fully extended).
@@ -187,7 +187,7 @@ private:
     float compression_ = 0.0f; // m
     bool grounded_ = false;
     bool warned_ = false;
-    WheelHit hit_;
+    WheelContact hit_;
 };
 
 } // namespace sl
