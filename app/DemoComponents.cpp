@@ -12,7 +12,7 @@ namespace app {
 void KeySound::onFrame() {
     if (!runtime().input().keyDown(key))
         return;
-    sl::AudioSource* source = object().getComponent<sl::AudioSource>();
+    sl::AudioSource* source = object().findComponent<sl::AudioSource>();
     if (!source) {
         SL_LOG_WARN("app", "KeySound on '" << object().path() << "' has no AudioSource beside it");
         return;

@@ -22,7 +22,7 @@ void Tracer::onAfterFrame() {
     const glm::vec3 p = target->transform().position();
     const glm::vec3 e = target->transform().eulerAngles();
     float speedKmh = 0.0f;
-    if (auto* body = target->getComponent<sl::RigidBody>())
+    if (auto* body = target->findComponent<sl::RigidBody>())
         speedKmh = glm::length(body->velocity()) * 3.6f;
     char line[200];
     std::snprintf(line, sizeof line, "frame %lld: %s at (%.2f, %.2f, %.2f) m, %.1f km/h, angles (%.1f, %.1f, %.1f) deg",

@@ -48,7 +48,7 @@ public:
     glm::vec2 deflection{0.0f};
     void onDrag(const PointerEventData& e) override {
         glm::vec2 local;
-        if (screenPointToLocal(*object().getComponent<RectTransform>(), e.position, local))
+        if (screenPointToLocal(*object().findComponent<RectTransform>(), e.position, local))
             deflection = local;
     }
 };

@@ -64,14 +64,14 @@ void AudioSource::setVolume(float volume) {
 void AudioSource::setSpatialBlend(float blend) {
     if (!usable(blend))
         return;
-    spatialBlend_ = std::clamp(blend, 0.0f, 1.0f);
+    spatialMix_ = std::clamp(blend, 0.0f, 1.0f);
     applyParams();
 }
 
 void AudioSource::setDopplerLevel(float level) {
     if (!usable(level))
         return;
-    dopplerLevel_ = std::clamp(level, 0.0f, 5.0f);
+    dopplerScale_ = std::clamp(level, 0.0f, 5.0f);
     applyParams();
 }
 

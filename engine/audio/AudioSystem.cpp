@@ -185,7 +185,7 @@ void AudioSystem::refreshPlacement(AudioSource& source) {
 
 // The formulas are in the header.
 void AudioSystem::voiceParams(const AudioSource& source, float volumeScale, VoiceParams& out) const {
-    const float blend = std::clamp(source.spatialBlend_, 0.0f, 1.0f);
+    const float blend = std::clamp(source.spatialMix_, 0.0f, 1.0f);
     float gain = std::clamp(source.volume_, 0.0f, 1.0f) * std::clamp(volumeScale, 0.0f, 1.0f) * globalVolume_;
     float pitch = std::clamp(source.pitch_, 0.0f, AudioSource::kMaxPitch);
     out.direction = glm::vec3(0.0f);
@@ -200,7 +200,7 @@ void AudioSystem::voiceParams(const AudioSource& source, float volumeScale, Voic
         out.spread = 1.0f - blend;
         if (distance > 1e-4f) {
             out.direction = glm::inverse(listenerRotation_) * (offset / distance);
-            const float level = std::clamp(source.dopplerLevel_, 0.0f, 5.0f) * blend;
+            const float level = std::clamp(source.dopplerScale_, 0.0f, 5.0f) * blend;
             if (level > 0.0f) {
                 const glm::vec3 towardsListener = -offset / distance;
                 const float limit = 0.5f * kSpeedOfSound / level;

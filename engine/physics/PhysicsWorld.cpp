@@ -320,7 +320,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     c.serial_ = nextSerial();
     c.worldIndex_ = static_cast<int>(bt_->colliders.size());
     bt_->colliders.push_back(&c);
-    RigidBody* body = c.object().getComponentInParent<RigidBody>();
+    RigidBody* body = c.object().findComponentInParent<RigidBody>();
     if (body && body->inWorld())
         body->attach(c);
     else
@@ -395,10 +395,10 @@ void PhysicsWorld::removeBody(RigidBody& b) {
     for (Collider* c : orphans) {
         if (c->world_ != this)
             continue;
-        RigidBody* outer = c->object().getComponentInParent<RigidBody>();
+        RigidBody* outer = c->object().findComponentInParent<RigidBody>();
         while (outer == &b) {
             Transform* p = outer->object().transform().parent();
-            outer = p ? p->object().getComponentInParent<RigidBody>() : nullptr;
+            outer = p ? p->object().findComponentInParent<RigidBody>() : nullptr;
         }
         if (outer && outer->inWorld())
             outer->attach(*c);
@@ -659,11 +659,11 @@ enum Phase { kBegin = 0, kStay = 1, kExit = 2 };
 void callHook(Component& comp, Phase phase, bool trigger, Collider& other, const Collision& collision) {
     if (trigger) {
         if (phase == kBegin)
-            comp.onTriggerEnter(other);
+            comp.onEnterTrigger(other);
         else if (phase == kStay)
-            comp.onTriggerStay(other);
+            comp.onStayInTrigger(other);
         else
-            comp.onTriggerExit(other);
+            comp.onLeaveTrigger(other);
     } else if (phase == kBegin) {
         comp.onCollisionBegin(collision);
     } else if (phase == kStay) {

@@ -87,9 +87,9 @@ void RigidBody::create() {
 }
 
 void RigidBody::adoptFrom(SceneObject& o) {
-    if (&o != &object() && o.getComponent<RigidBody>())
+    if (&o != &object() && o.findComponent<RigidBody>())
         return; // a nested body keeps its own colliders
-    for (Collider* c : o.getComponents<Collider>())
+    for (Collider* c : o.findComponents<Collider>())
         if (c->inWorld() && c->body_ != this && c->world_ == world_) {
             PhysicsWorld* w = world_;
             w->removeCollider(*c);

@@ -59,7 +59,7 @@ void WheelCollider::onDisable() {
 void WheelCollider::onDestroy() { onDisable(); }
 
 void WheelCollider::resolveBody() {
-    RigidBody* b = object().getComponentInParent<RigidBody>();
+    RigidBody* b = object().findComponentInParent<RigidBody>();
     body_ = (b && b->inWorld()) ? b : nullptr;
 }
 
@@ -148,7 +148,7 @@ void WheelCollider::configureSubsteps(float speedThreshold, int stepsBelow, int 
 
 float WheelCollider::rpm() const { return omega_ * 60.0f / kTwoPi; }
 
-bool WheelCollider::getGroundHit(WheelHit& hit) const {
+bool WheelCollider::getGroundHit(WheelContact& hit) const {
     if (!grounded_)
         return false;
     hit = hit_;
@@ -239,8 +239,13 @@ void WheelCollider::simulate(float dt, float gravity) {
     const float capMass = std::max(ms, 0.1f * bodyMass);
     const float k = std::min(spring_.spring, 2.0f * capMass / (dt * dt));
     const float b = std::min(spring_.damper, capMass / dt);
-    const float closing = -glm::dot(v, up);
-    float load = ms * gravity + k * (compression - spring_.targetPosition * travel) + b * closing;
+    // The approach towards the ground along its normal: sliding over flat ground never compresses the
+    // suspension, however the axis leans.
+    const float closing = -glm::dot(v, n);
+    // The sprung weight presses on the ground as far as the ground faces up (none on a wall).
+    const glm::vec3 worldUp = world_->gravity() == glm::vec3(0.0f) ? glm::vec3(0, 1, 0) : -glm::normalize(world_->gravity());
+    const float facing = std::max(glm::dot(n, worldUp), 0.0f);
+    float load = ms * gravity * facing + k * (compression - spring_.targetPosition * travel) + b * closing;
     // Bump stop: past full compression the wheel pushes like a contact, stopping the closing motion within the
     // step and taking back a fifth of the overlap per step.
     const float overlap = r - ground.distance;
@@ -303,7 +308,8 @@ void WheelCollider::simulate(float dt, float gravity) {
     const float fx = sumFx / static_cast<float>(steps);
     const float fy = sumFy / static_cast<float>(steps);
 
-    const glm::vec3 force = up * load + forward * fx + side * fy;
+    // The ground pushes along its normal; along the tilted suspension axis it would shove the body sideways.
+    const glm::vec3 force = n * load + forward * fx + side * fy;
     const glm::vec3 at = ground.point + up * forceAppPointDistance_;
     if (!kinematic)
         body_->applyInternalForce(force, at);

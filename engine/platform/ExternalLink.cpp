@@ -2,6 +2,7 @@
 
 #include <spawn.h>
 #include <string>
+#include <thread>
 #include <sys/wait.h>
 
 #include "engine/core/Log.h"
@@ -40,9 +41,11 @@ bool openExternalLink(std::string_view url) {
         SL_LOG_WARN("platform", "could not start xdg-open to open the link");
         return false;
     }
-    // xdg-open returns quickly; reap it without waiting on the browser.
-    int status = 0;
-    waitpid(pid, &status, WNOHANG);
+    // Reaped off the main thread so the frame never waits on the browser starting and no zombie is left.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
     return true;
 }
 

@@ -6,7 +6,7 @@ namespace sl {
 
 void Button::onCreate() {
     if (!targetGraphic)
-        targetGraphic = Ref<Graphic>(object().getComponent<Graphic>());
+        targetGraphic = Ref<Graphic>(object().findComponent<Graphic>());
     applyTint();
 }
 

@@ -16,7 +16,7 @@ float ButtonScaleAnimation::scaleAt(float seconds) const {
 }
 
 void ButtonScaleAnimation::apply(float scale) {
-    if (RectTransform* rt = object().getComponent<RectTransform>())
+    if (RectTransform* rt = object().findComponent<RectTransform>())
         rt->animationScale = glm::vec2(scale);
 }
 

@@ -60,7 +60,7 @@ const UiPlacement& Canvas::layout(int screenWidth, int screenHeight) {
     placement_.rect = {-half, half};
     placement_.toScreen =
         UiTransform2D::translation(0.5f * screen) * UiTransform2D::scaling(glm::vec2(scale_));
-    if (RectTransform* rt = object().getComponent<RectTransform>()) {
+    if (RectTransform* rt = object().findComponent<RectTransform>()) {
         // Drive the canvas's own rectangle so code reading it sees the screen.
         rt->anchorMin = rt->anchorMax = rt->pivot = glm::vec2(0.5f);
         rt->anchoredPosition = glm::vec2(0.0f);
@@ -74,7 +74,7 @@ bool Canvas::isRoot() const {
     if (!isLive())
         return false;
     for (SceneObject* o = object().parent(); o; o = o->parent())
-        for (Canvas* c : o->getComponents<Canvas>())
+        for (Canvas* c : o->findComponents<Canvas>())
             if (c->isLive())
                 return false;
     return true;

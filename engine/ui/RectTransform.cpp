@@ -36,7 +36,7 @@ namespace {
 
 // The placement of `object` computed from the root canvas down; false when there is no canvas above it.
 bool placementOf(SceneObject& object, glm::ivec2 screen, UiPlacement& out) {
-    if (Canvas* canvas = object.getComponent<Canvas>(); canvas && canvas->isRoot()) {
+    if (Canvas* canvas = object.findComponent<Canvas>(); canvas && canvas->isRoot()) {
         out = canvas->layout(screen.x, screen.y);
         return true;
     }
@@ -46,7 +46,7 @@ bool placementOf(SceneObject& object, glm::ivec2 screen, UiPlacement& out) {
     UiPlacement parentPlacement;
     if (!placementOf(*parent, screen, parentPlacement))
         return false;
-    if (RectTransform* rt = object.getComponent<RectTransform>())
+    if (RectTransform* rt = object.findComponent<RectTransform>())
         out = rt->layoutIn(parentPlacement);
     else
         out = parentPlacement;
@@ -56,7 +56,7 @@ bool placementOf(SceneObject& object, glm::ivec2 screen, UiPlacement& out) {
 glm::ivec2 currentScreen(const SceneObject& object) {
     if (Runtime* rt = Runtime::tryCurrent())
         return {rt->input().screenWidth(), rt->input().screenHeight()};
-    if (Canvas* c = object.getComponentInParent<Canvas>(); c && c->laidOut())
+    if (Canvas* c = object.findComponentInParent<Canvas>(); c && c->laidOut())
         return c->screenSize();
     return {1280, 720};
 }

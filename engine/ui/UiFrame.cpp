@@ -44,7 +44,7 @@ void UiFrame::walk(SceneObject& object, const UiPlacement& placement, Canvas* ca
         if (o.destroyed() || !o.activeInHierarchy())
             continue;
         // An object without a rectangle of its own shares its parent's.
-        if (RectTransform* rt = o.getComponent<RectTransform>())
+        if (RectTransform* rt = o.findComponent<RectTransform>())
             walk(o, rt->layoutIn(placement), canvas);
         else
             walk(o, placement, canvas);

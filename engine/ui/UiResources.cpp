@@ -8,7 +8,7 @@ namespace sl {
 namespace {
 
 Component& attachButtonScale(SceneObject& object) {
-    if (ButtonScaleAnimation* existing = object.getComponent<ButtonScaleAnimation>())
+    if (ButtonScaleAnimation* existing = object.findComponent<ButtonScaleAnimation>())
         return *existing;
     return object.addComponent<ButtonScaleAnimation>();
 }

@@ -38,7 +38,7 @@ void VehicleCameraController::onStart() {
         SL_LOG_WARN("game", object().path() << ": no vehicle is selected; the camera stays where it is");
         return;
     }
-    vehicleView = vehicle->getComponent<VehicleViewConfig>();
+    vehicleView = vehicle->findComponent<VehicleViewConfig>();
     sl::SceneObject* look = vehicle->child(0);
     sl::SceneObject* fixed = vehicle->child(1);
     target = look ? &look->transform() : nullptr;

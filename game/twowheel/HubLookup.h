@@ -19,7 +19,7 @@ void findHub(sl::Runtime& runtime, const sl::Component& self, sl::Ref<sl::SceneO
              sl::Ref<Hub>& outsideControls, std::string_view hubName) {
     sl::SceneObject* object = runtime.scenes().find(kHubObjectName);
     ctrlHub = object;
-    outsideControls = object ? object->getComponent<Hub>() : nullptr;
+    outsideControls = object ? object->findComponent<Hub>() : nullptr;
     if (!object)
         SL_LOG_WARN("game", self.object().path() << ": no object \"" << kHubObjectName
                                                  << "\" in the scene; these controls write nothing");

@@ -18,12 +18,12 @@ sl::Image* knobOf(const sl::Ref<sl::Image>& background) {
     if (!background)
         return nullptr;
     sl::SceneObject* first = background->object().child(0);
-    return first ? first->getComponent<sl::Image>() : nullptr;
+    return first ? first->findComponent<sl::Image>() : nullptr;
 }
 } // namespace
 
 bool stickDeflection(const sl::Image& background, glm::vec2 screenPoint, glm::vec3& deflection) {
-    const sl::RectTransform* rect = background.object().getComponent<sl::RectTransform>();
+    const sl::RectTransform* rect = background.object().findComponent<sl::RectTransform>();
     glm::vec2 local;
     if (!rect || !sl::screenPointToLocal(*rect, screenPoint, local))
         return false;
@@ -39,8 +39,8 @@ bool stickDeflection(const sl::Image& background, glm::vec2 screenPoint, glm::ve
 }
 
 void placeKnob(sl::Image* knob, const sl::Image* background, const glm::vec3& deflection) {
-    sl::RectTransform* knobRect = knob ? knob->object().getComponent<sl::RectTransform>() : nullptr;
-    const sl::RectTransform* bgRect = background ? background->object().getComponent<sl::RectTransform>() : nullptr;
+    sl::RectTransform* knobRect = knob ? knob->object().findComponent<sl::RectTransform>() : nullptr;
+    const sl::RectTransform* bgRect = background ? background->object().findComponent<sl::RectTransform>() : nullptr;
     if (!knobRect)
         return;
     const glm::vec2 size = bgRect ? bgRect->size() : glm::vec2(0.0f);

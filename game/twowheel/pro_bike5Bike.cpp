@@ -63,7 +63,7 @@ void pro_bike5Bike::commitCenterOfMass() {
 
 void pro_bike5Bike::onCreate() {
     findHub<MotorBikeControl>(runtime(), *this, ctrlHub, outsideControls, "MotorBikeControl");
-    body_ = object().getComponent<sl::RigidBody>();
+    body_ = object().findComponent<sl::RigidBody>();
     if (body_) {
         // Commit the centre of mass and keep the inertia tensor the colliders gave (once the body is built;
         // before that the body keeps its tensor through a centre-of-mass move anyway).
@@ -283,6 +283,8 @@ void pro_bike5Bike::onPhysicsStep() {
             rb->setPosition({0.0f, 1.0f, -11.0f});
             rb->setRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         }
+        if (crashed)
+            SL_LOG_INFO("game", object().name() << " restarted" << (hub->fullRestartBike ? " at the start" : ""));
         crashed = false;
         rb->setPosition(rb->position() + glm::vec3(0.0f, 0.1f, 0.0f));
         const float heading = transform().localEulerAngles().y;
@@ -303,6 +305,9 @@ void pro_bike5Bike::onPhysicsStep() {
     if ((crashAngle01 <= now.z && now.z <= crashAngle02) || (crashAngle03 <= now.x && now.x <= crashAngle04)) {
         rb->setDrag(0.1f);
         rb->setAngularDrag(0.01f);
+        if (!crashed)
+            SL_LOG_INFO("game", object().name() << " crashed at roll " << now.z << ", pitch " << now.x << " degrees, "
+                                                << bikeSpeed << " km/h");
         crashed = true;
         if (CoM)
             CoM->setLocalPosition({0.0f, CoMWhenCrahsed, 0.0f});

@@ -63,11 +63,11 @@ void showControlSet(const sl::Ref<sl::SceneObject>& shown, const sl::Ref<sl::Sce
 void enableInputFor(sl::SceneObject* inputs, VehicleKind kind) {
     if (!inputs || kind == VehicleKind::None)
         return;
-    if (auto* car = inputs->getComponent<VehicleStandardInput>())
+    if (auto* car = inputs->findComponent<VehicleStandardInput>())
         car->setEnabled(kind == VehicleKind::Car);
-    if (auto* cycle = inputs->getComponent<controlHub>())
+    if (auto* cycle = inputs->findComponent<controlHub>())
         cycle->setEnabled(kind == VehicleKind::Bicycle);
-    if (auto* bike = inputs->getComponent<MotorBikeControl>())
+    if (auto* bike = inputs->findComponent<MotorBikeControl>())
         bike->setEnabled(kind == VehicleKind::Motorbike);
 }
 

@@ -9,7 +9,7 @@ namespace game {
 
 bool VehicleNitro::isNitro = false;
 
-void VehicleNitro::onEnable() { m_rigidbody = object().getComponent<sl::RigidBody>(); }
+void VehicleNitro::onEnable() { m_rigidbody = object().findComponent<sl::RigidBody>(); }
 
 void VehicleNitro::onPhysicsStep() {
     sl::RigidBody* body = m_rigidbody.get();

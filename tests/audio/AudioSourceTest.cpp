@@ -163,8 +163,8 @@ TEST_F(NullAudio, SettingsAreHeldInRange) {
         {&sl::AudioSource::setPitch, &sl::AudioSource::pitch, inf, 4.0f},
         {&sl::AudioSource::setPitch, &sl::AudioSource::pitch, 2.5f, 2.5f},
         {&sl::AudioSource::setPitch, &sl::AudioSource::pitch, nan, 2.5f},
-        {&sl::AudioSource::setSpatialBlend, &sl::AudioSource::spatialBlend, 3.0f, 1.0f},
-        {&sl::AudioSource::setDopplerLevel, &sl::AudioSource::dopplerLevel, -2.0f, 0.0f},
+        {&sl::AudioSource::setSpatialBlend, &sl::AudioSource::spatialMix, 3.0f, 1.0f},
+        {&sl::AudioSource::setDopplerLevel, &sl::AudioSource::dopplerScale, -2.0f, 0.0f},
     };
     for (const Case& c : cases) {
         (s.*c.set)(c.in);
@@ -211,7 +211,7 @@ TEST_F(AudioSceneFiles, SourcesLoadTheirFieldsAndClipsByName) {
         {"name": "MainCamera", "components": [{"type": "AudioListener"}]},
         {"name": "Bike", "components": [{"type": "AudioSource", "fields": {
             "clip": "sounds/engine_idle", "loop": true, "pitch": 1.5, "volume": 0.8, "playOnEnable": true,
-            "spatialBlend": 1, "dopplerLevel": 0.5, "minDistance": 2, "maxDistance": 80}}]},
+            "spatialMix": 1, "dopplerScale": 0.5, "minDistance": 2, "maxDistance": 80}}]},
         {"name": "Quiet", "components": [{"type": "AudioSource", "fields": {"clip": null, "playOnEnable": false}}]}
     ]})");
     sl::Scene scene("Files", -1);
@@ -219,7 +219,7 @@ TEST_F(AudioSceneFiles, SourcesLoadTheirFieldsAndClipsByName) {
     ASSERT_TRUE(loaded.ok()) << loaded.error();
     scene.awaken();
 
-    auto* bike = scene.find("Bike")->getComponent<sl::AudioSource>();
+    auto* bike = scene.find("Bike")->findComponent<sl::AudioSource>();
     ASSERT_NE(bike, nullptr);
     ASSERT_NE(bike->clip(), nullptr);
     EXPECT_EQ(bike->clip()->name(), "sounds/engine_idle");
@@ -227,14 +227,14 @@ TEST_F(AudioSceneFiles, SourcesLoadTheirFieldsAndClipsByName) {
     EXPECT_TRUE(bike->loop());
     EXPECT_FLOAT_EQ(bike->pitch(), 1.5f);
     EXPECT_FLOAT_EQ(bike->volume(), 0.8f);
-    EXPECT_FLOAT_EQ(bike->spatialBlend(), 1.0f);
-    EXPECT_FLOAT_EQ(bike->dopplerLevel(), 0.5f);
+    EXPECT_FLOAT_EQ(bike->spatialMix(), 1.0f);
+    EXPECT_FLOAT_EQ(bike->dopplerScale(), 0.5f);
     EXPECT_FLOAT_EQ(bike->minDistance(), 2.0f);
     EXPECT_FLOAT_EQ(bike->maxDistance(), 80.0f);
     EXPECT_TRUE(bike->isPlaying()) << "playOnEnable";
-    EXPECT_EQ(sl::AudioSystem::get().listener(), scene.find("MainCamera")->getComponent<sl::AudioListener>());
+    EXPECT_EQ(sl::AudioSystem::get().listener(), scene.find("MainCamera")->findComponent<sl::AudioListener>());
 
-    auto* quiet = scene.find("Quiet")->getComponent<sl::AudioSource>();
+    auto* quiet = scene.find("Quiet")->findComponent<sl::AudioSource>();
     EXPECT_EQ(quiet->clip(), nullptr);
     EXPECT_TRUE(runtime_.callMethod(*quiet, "playOnce", std::string("sounds/gear_click")));
     EXPECT_EQ(quiet->onceSoundsPlaying(), 1);

@@ -96,7 +96,7 @@ TEST_F(FilesTest, SceneFileBuildsObjectsFieldsAndForwardReferences) {
     ASSERT_TRUE(load(kScene).ok());
     sl::SceneObject* hub = runtime_.scenes().find("gameScenario");
     ASSERT_NE(hub, nullptr);
-    Probe* p = hub->getComponent<Probe>();
+    Probe* p = hub->findComponent<Probe>();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->created, 3);
     EXPECT_EQ(p->speed, 2.5f);
@@ -128,7 +128,7 @@ TEST_F(FilesTest, SavedObjectsLoadBackTheSame) {
     for (sl::SceneObject* root : runtime_.scenes().activeScene()->roots())
         again["objects"].push_back(sl::saveObject(*root));
     EXPECT_EQ(saved, again);
-    EXPECT_EQ(runtime_.scenes().find("gameScenario")->getComponent<Probe>()->target->name(), "Car2");
+    EXPECT_EQ(runtime_.scenes().find("gameScenario")->findComponent<Probe>()->target->name(), "Car2");
 }
 
 TEST_F(FilesTest, LoadErrorsNameTheFileObjectAndField) {
@@ -205,7 +205,7 @@ TEST_F(FilesTest, TemplatesPlaceSpawnAndCloneWithReferencesInsideTheCopy) {
     runtime_.scenes().find("Vehicles")->findChild("Bike5")->setActive(true);
     sl::SceneObject* placed = runtime_.scenes().find("Vehicles/Bike5");
     ASSERT_NE(placed, nullptr);
-    Probe* p = placed->getComponent<Probe>();
+    Probe* p = placed->findComponent<Probe>();
     EXPECT_EQ(p->count, 7);
     EXPECT_EQ(p->created, 7);
     EXPECT_EQ(p->target.get(), placed->findChild("Body"));
@@ -220,14 +220,14 @@ TEST_F(FilesTest, TemplatesPlaceSpawnAndCloneWithReferencesInsideTheCopy) {
     ASSERT_NE(spawned, nullptr);
     EXPECT_EQ(spawned->name(), "Bike(Clone)");
     EXPECT_EQ(spawned->transform().position(), glm::vec3(1, 2, 3));
-    Probe* sp = spawned->getComponent<Probe>();
+    Probe* sp = spawned->findComponent<Probe>();
     EXPECT_EQ(sp->created, 5);
     EXPECT_EQ(sp->target.get(), spawned->findChild("Body"));
 
     sl::SceneObject* copy = sl::cloneObject(*placed, {0, 0, 5}, glm::quat(1, 0, 0, 0));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->name(), "Bike5(Clone)");
-    Probe* cp = copy->getComponent<Probe>();
+    Probe* cp = copy->findComponent<Probe>();
     EXPECT_EQ(cp->count, 7);
     EXPECT_EQ(cp->target.get(), copy->findChild("Body")); // inside the copy: points at the copy's child
     EXPECT_EQ(cp->list[1].get(), p->list[1].get());        // outside: the same object

@@ -59,7 +59,7 @@ TEST(Hubs, FieldsComeFromSceneFiles) {
     ASSERT_TRUE(g.load("L", R"({"objects": [{"name": "gameScenario", "components": [
         {"type": "MotorBikeControl", "fields": {"ESPMode": true, "Vertical": 0.5}}]}]})")
                     .ok());
-    auto* hub = g.runtime.scenes().find("gameScenario")->getComponent<game::MotorBikeControl>();
+    auto* hub = g.runtime.scenes().find("gameScenario")->findComponent<game::MotorBikeControl>();
     EXPECT_TRUE(hub->ESPMode);
     EXPECT_EQ(hub->Vertical, 0.5f);
 }

@@ -48,8 +48,8 @@ protected:
         ASSERT_TRUE(t) << t.error();
         sl::SceneObject* root = sl::spawn(**t, *scene, at, glm::quat(1, 0, 0, 0));
         ASSERT_TRUE(root);
-        bike = root->getComponent<game::pro_bike5Bike>();
-        body = root->getComponent<sl::RigidBody>();
+        bike = root->findComponent<game::pro_bike5Bike>();
+        body = root->findComponent<sl::RigidBody>();
         ASSERT_TRUE(bike && body);
         step(settleSteps);
     }

@@ -82,7 +82,7 @@ protected:
         ASSERT_TRUE(g.load("Level1", panelJson(Kind::name)).ok());
         controls = g.runtime.scenes().template findComponent<typename Kind::Controls>();
         ASSERT_NE(controls, nullptr);
-        hub = g.runtime.scenes().find("gameScenario")->template getComponent<typename Kind::Hub>();
+        hub = g.runtime.scenes().find("gameScenario")->template findComponent<typename Kind::Hub>();
         frame(); // first layout
     }
     void frame() { g.runtime.frame(kFrame); }
@@ -100,7 +100,7 @@ protected:
     }
     glm::vec2 knob(const char* side) {
         auto* o = g.runtime.scenes().find(std::string("Canvas/Panel/") + side + "/Stick/Knob");
-        return o->template getComponent<sl::RectTransform>()->anchoredPosition;
+        return o->template findComponent<sl::RectTransform>()->anchoredPosition;
     }
     static void expectVec(const glm::vec3& v, const glm::vec3& expected) {
         EXPECT_NEAR(v.x, expected.x, 1e-5f);

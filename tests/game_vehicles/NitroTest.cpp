@@ -56,7 +56,7 @@ TEST_F(Nitro, PushesAlongTheBodysForwardOnlyBelowItsTopSpeed) {
         sltest::GameRuntime g;
         ASSERT_TRUE(g.load("Level1", vehicleJson(c.fields)).ok());
         game::VehicleNitro::isNitro = c.boostOn;
-        auto* body = g.runtime.scenes().find("Car1")->getComponent<sl::RigidBody>();
+        auto* body = g.runtime.scenes().find("Car1")->findComponent<sl::RigidBody>();
         ASSERT_NE(g.runtime.scenes().findComponent<game::VehicleNitro>()->m_rigidbody.get(), nullptr);
         body->setVelocity({c.speed, 0.0f, 0.0f});
         g.runtime.frame(kStep);
@@ -86,7 +86,7 @@ TEST(CarScript, SpaceStartsTheRearWheelsForGood) {
                     .ok());
     auto* driver = g.runtime.scenes().findComponent<game::carScript>();
     auto wheel = [&](const char* n) {
-        return g.runtime.scenes().find(std::string("Car1/") + n)->getComponent<sl::WheelCollider>();
+        return g.runtime.scenes().find(std::string("Car1/") + n)->findComponent<sl::WheelCollider>();
     };
     g.runtime.frame(kStep);
     EXPECT_FALSE(driver->go);

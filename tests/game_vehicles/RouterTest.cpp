@@ -40,9 +40,9 @@ Routed routed(sl::Runtime& rt) {
     return {shown("Car"),
             shown("Bike"),
             shown("Cycle"),
-            hub->getComponent<game::VehicleStandardInput>()->enabled(),
-            hub->getComponent<game::MotorBikeControl>()->enabled(),
-            hub->getComponent<game::controlHub>()->enabled()};
+            hub->findComponent<game::VehicleStandardInput>()->enabled(),
+            hub->findComponent<game::MotorBikeControl>()->enabled(),
+            hub->findComponent<game::controlHub>()->enabled()};
 }
 
 const Routed kCar{true, false, false, true, false, false};
@@ -96,7 +96,7 @@ TEST(Routers, ControlSetMethodsShowOneAndHideTwo) {
     g.runtime.store().setInt("SelectedCar", 2);
     ASSERT_TRUE(g.load("Level1", levelJson("VehicleManager")).ok());
     sl::SceneObject* hub = g.runtime.scenes().find("gameScenario");
-    auto* router = hub->getComponent<game::VehicleManager>();
+    auto* router = hub->findComponent<game::VehicleManager>();
     ASSERT_TRUE(g.runtime.callMethod(*router, "CycleControlsEnable")); // as a UI button would
     EXPECT_FALSE(routed(g.runtime).car);
     EXPECT_TRUE(routed(g.runtime).cycle);

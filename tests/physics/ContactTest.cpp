@@ -20,13 +20,13 @@ public:
     sl::Collision lastBegin;
     bool destroyOtherOnEnter = false;
 
-    void onTriggerEnter(sl::Collider& other) override {
+    void onEnterTrigger(sl::Collider& other) override {
         note("enter", other);
         if (destroyOtherOnEnter)
             other.scene().destroy(other.object());
     }
-    void onTriggerStay(sl::Collider& other) override { note("stay", other); }
-    void onTriggerExit(sl::Collider& other) override { note("exit", other); }
+    void onStayInTrigger(sl::Collider& other) override { note("stay", other); }
+    void onLeaveTrigger(sl::Collider& other) override { note("exit", other); }
     void onCollisionBegin(const sl::Collision& c) override {
         lastBegin = c;
         note("begin", *c.collider);

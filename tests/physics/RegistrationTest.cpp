@@ -43,7 +43,7 @@ TEST_F(Registration, SceneJsonConfiguresBodiesCollidersAndWheels) {
     ASSERT_TRUE(sl::loadSceneJson(scene, doc, "bike.json"));
     sl::SceneObject* bike = scene.find("bike");
     ASSERT_TRUE(bike);
-    auto* rb = bike->getComponent<sl::RigidBody>();
+    auto* rb = bike->findComponent<sl::RigidBody>();
     ASSERT_TRUE(rb);
     EXPECT_EQ(rb->mass(), 180.0f);
     EXPECT_FLOAT_EQ(rb->drag(), 0.1f);
@@ -51,13 +51,13 @@ TEST_F(Registration, SceneJsonConfiguresBodiesCollidersAndWheels) {
     EXPECT_EQ(rb->maxAngularVelocity(), 14.0f);
     EXPECT_EQ(rb->centerOfMass(), glm::vec3(0, -0.3f, 0.1f));
     EXPECT_EQ(rb->frozenRotation(), glm::bvec3(false, true, false));
-    auto* box = bike->getComponent<sl::BoxCollider>();
+    auto* box = bike->findComponent<sl::BoxCollider>();
     EXPECT_EQ(box->size(), glm::vec3(0.3f, 0.5f, 1.6f));
     EXPECT_EQ(box->material().name, "rubber");
     EXPECT_FLOAT_EQ(box->material().friction, 1.1f);
-    EXPECT_TRUE(bike->getComponent<sl::CapsuleCollider>()->isTrigger());
-    EXPECT_EQ(bike->getComponent<sl::CapsuleCollider>()->direction(), 2);
-    auto* wheel = bike->findChild("coll_front_wheel")->getComponent<sl::WheelCollider>();
+    EXPECT_TRUE(bike->findComponent<sl::CapsuleCollider>()->isTrigger());
+    EXPECT_EQ(bike->findComponent<sl::CapsuleCollider>()->direction(), 2);
+    auto* wheel = bike->findChild("coll_front_wheel")->findComponent<sl::WheelCollider>();
     ASSERT_TRUE(wheel);
     EXPECT_FLOAT_EQ(wheel->radius(), 0.32f);
     EXPECT_EQ(wheel->suspensionSpring().spring, 22000.0f);
@@ -66,7 +66,7 @@ TEST_F(Registration, SceneJsonConfiguresBodiesCollidersAndWheels) {
     EXPECT_FLOAT_EQ(wheel->forwardFriction().extremumValue, 1.0f); // left out: the default
     EXPECT_FLOAT_EQ(wheel->sidewaysFriction().asymptoteValue, 0.6f);
     EXPECT_FLOAT_EQ(wheel->forceAppPointDistance(), 0.1f);
-    EXPECT_EQ(bike->findChild("track")->getComponent<sl::MeshCollider>()->indices().size(), 3u);
+    EXPECT_EQ(bike->findChild("track")->findComponent<sl::MeshCollider>()->indices().size(), 3u);
 }
 
 TEST_F(Registration, WrongFieldsAreLoadErrorsNamingTheField) {

@@ -30,7 +30,7 @@ TEST_P(WheelRest, BodyOnFourWheelsSettlesAtTheTargetCompression) {
     step(300);
     float sprung = 0.0f;
     for (sl::WheelCollider* w : wheels) {
-        sl::WheelHit hit;
+        sl::WheelContact hit;
         ASSERT_TRUE(w->getGroundHit(hit));
         EXPECT_NEAR(w->compression(), c.targetPosition * 0.3f, 2e-3f) << w->object().name();
         EXPECT_NEAR(hit.force, w->sprungMass() * sl::PhysicsWorld::kGravity, 0.02f * 1200.0f * 9.81f);
@@ -50,7 +50,7 @@ TEST_F(WheelTest, WheelInTheAirReportsNoHit) {
     sl::WheelCollider* wheels[4];
     fourWheeler({0, 30, 0}, 1000.0f, wheels);
     step(3);
-    sl::WheelHit hit;
+    sl::WheelContact hit;
     hit.force = 123.0f;
     EXPECT_FALSE(wheels[0]->isGrounded());
     EXPECT_FALSE(wheels[0]->getGroundHit(hit));
@@ -102,7 +102,7 @@ TEST_F(WheelTest, SidewaysStiffnessZeroLetsTheBodySlide) {
             EXPECT_LT(std::abs(car.velocity().x), 0.3f) << "gripping tyres stop the slide";
         } else {
             EXPECT_GT(car.velocity().x, 4.5f) << "without sideways grip it slides on";
-            sl::WheelHit hit;
+            sl::WheelContact hit;
             ASSERT_TRUE(wheels[0]->getGroundHit(hit));
             EXPECT_GT(hit.sidewaysSlip, 1.0f);
         }
@@ -130,6 +130,26 @@ TEST_F(WheelTest, MotorTorqueDrivesTheBodyWithTheWheelRolling) {
     wheels[1]->setSteerAngle(20.0f);
     step(50);
     EXPECT_GT(car.angularVelocity().y, 0.05f);
+}
+
+TEST_F(WheelTest, ATiltedSuspensionNeitherLaunchesNorShovesTheBody) {
+    // Suspension axes raked back by 30° (like a nose-up wheelie): rolling over flat ground is no compression, and
+    // the ground pushes only along its normal.
+    ground();
+    sl::WheelCollider* wheels[4];
+    sl::RigidBody& car = fourWheeler({0, 0.85f, 0}, 1000.0f, wheels);
+    for (sl::WheelCollider* w : wheels)
+        w->transform().setLocalRotation(glm::angleAxis(glm::radians(-30.0f), glm::vec3(1, 0, 0)));
+    step(100);
+    EXPECT_LT(std::abs(car.velocity().z), 0.05f); // standing, not shoved backwards by the raked springs
+    car.setVelocity({0, 0, 15});
+    float highest = car.position().y;
+    for (int i = 0; i < 100; ++i) {
+        step();
+        highest = std::max(highest, car.position().y);
+    }
+    EXPECT_LT(highest, 0.95f);
+    EXPECT_GT(car.velocity().z, 12.0f); // rolls on, losing only rolling resistance
 }
 
 TEST_F(WheelTest, SprungMassFollowsTheCentreOfMassOnTwoWheels) {

@@ -189,7 +189,7 @@ TEST_F(PresenterTest, SceneFilesPlaceRenderComponents) {
     ASSERT_NE(Camera::main(), nullptr);
     EXPECT_FLOAT_EQ(Camera::main()->fieldOfView, 40.0f);
 
-    DecalBatch* marks = s.find("Marks")->getComponent<DecalBatch>();
+    DecalBatch* marks = s.find("Marks")->findComponent<DecalBatch>();
     ASSERT_EQ(marks->decals.size(), 1u);
     marks->add(Decal{});
     marks->add(Decal{{5, 0, 0}}); // the ring is full: the oldest gives way

@@ -41,7 +41,7 @@ protected:
         runtime_.scenes().addScene({"Ui", "", [doc](Scene& s) { return loadSceneJson(s, doc, "scenes/ui.json"); }});
         auto r = runtime_.scenes().loadSceneNow("Ui");
         EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error());
-        return *runtime_.scenes().find("Canvas/Bar")->getComponent<Image>();
+        return *runtime_.scenes().find("Canvas/Bar")->findComponent<Image>();
     }
     bool red(int dx, int dy) { // offset in pixels from the screen's middle, y up
         const glm::ivec3 p = pixel(frame_, size().x / 2 + dx, size().y / 2 - dy);

@@ -42,8 +42,8 @@ protected:
         probe_ = &target.addComponent<UiProbe>();
     }
 
-    Button& button(const char* name, const RectSpec& spec, SceneObject* parent = nullptr) {
-        SceneObject& o = rect(name, parent, spec);
+    Button& button(const char* name, const RectSetup& setup, SceneObject* parent = nullptr) {
+        SceneObject& o = rect(name, parent, setup);
         o.addComponent<Image>();
         return o.addComponent<Button>();
     }
@@ -74,9 +74,9 @@ TEST_F(UiEvents, TopmostOverlappingButtonTakesThePress) {
 
     // B lets the pointer through when it is not a raycast target, or when hidden.
     probe_->calls.clear();
-    b.object().getComponent<Image>()->raycastTarget = false;
+    b.object().findComponent<Image>()->raycastTarget = false;
     tap({250, 150});
-    b.object().getComponent<Image>()->raycastTarget = true;
+    b.object().findComponent<Image>()->raycastTarget = true;
     b.object().setActive(false);
     tap({250, 150});
     EXPECT_EQ(probe_->calls, (std::vector<std::string>{"A", "A"}));
@@ -168,7 +168,7 @@ TEST_F(UiEvents, ButtonCallsReadFromAFile) {
 
 TEST_F(UiEvents, PressedTintWhileHeld) {
     Button& b = button("Tinted", {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {0, 0}});
-    Image& img = *b.object().getComponent<Image>();
+    Image& img = *b.object().findComponent<Image>();
     img.color = {1, 1, 1, 1};
     std::vector<Quad> quads;
     auto colour = [&] {

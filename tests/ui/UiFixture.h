@@ -40,7 +40,7 @@ inline void registerUiProbe() {
             .method("PlayClicked", &UiProbe::PlayClicked);
 }
 
-struct RectSpec {
+struct RectSetup {
     glm::vec2 anchorMin{0.5f}, anchorMax{0.5f}, pivot{0.5f}, size{100.0f}, position{0.0f};
 };
 
@@ -60,14 +60,14 @@ protected:
         canvas_->referenceResolution = {1280.0f, 720.0f};
     }
 
-    SceneObject& rect(const char* name, SceneObject* parent, const RectSpec& spec) {
+    SceneObject& rect(const char* name, SceneObject* parent, const RectSetup& setup) {
         SceneObject& o = scene_->createObject(name, &(parent ? parent : canvasObject_)->transform());
         auto& rt = o.addComponent<RectTransform>();
-        rt.anchorMin = spec.anchorMin;
-        rt.anchorMax = spec.anchorMax;
-        rt.pivot = spec.pivot;
-        rt.sizeDelta = spec.size;
-        rt.anchoredPosition = spec.position;
+        rt.anchorMin = setup.anchorMin;
+        rt.anchorMax = setup.anchorMax;
+        rt.pivot = setup.pivot;
+        rt.sizeDelta = setup.size;
+        rt.anchoredPosition = setup.position;
         return o;
     }
 

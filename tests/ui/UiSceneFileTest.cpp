@@ -50,15 +50,15 @@ TEST_F(UiSceneFile, WidgetsLoadAndTheirCallsRun) {
 
     SceneObject* bar = scene.find("Canvas/FillBar");
     ASSERT_NE(bar, nullptr);
-    const Image* img = bar->getComponent<Image>();
+    const Image* img = bar->findComponent<Image>();
     EXPECT_EQ(img->fillMethod, FillMethod::Horizontal);
     EXPECT_FLOAT_EQ(img->fillAmount, 0.3f);
     EXPECT_EQ(img->color, glm::vec4(0, 1, 0, 0.5f));
-    EXPECT_EQ(scene.find("Canvas/TimeText")->getComponent<Text>()->alignment, TextAnchor::MiddleCenter);
-    EXPECT_EQ(scene.find("Canvas")->getComponent<Canvas>()->sortOrder, 2);
+    EXPECT_EQ(scene.find("Canvas/TimeText")->findComponent<Text>()->alignment, TextAnchor::MiddleCenter);
+    EXPECT_EQ(scene.find("Canvas")->findComponent<Canvas>()->sortOrder, 2);
 
     tap({50, 50});
-    UiProbe* probe = scene.find("gameScenario")->getComponent<UiProbe>();
+    UiProbe* probe = scene.find("gameScenario")->findComponent<UiProbe>();
     EXPECT_EQ(probe->calls, (std::vector<std::string>{"ShowTip down", "SelectLevel 3", "Show FillBar"}));
 
     // Saved back as it was written.

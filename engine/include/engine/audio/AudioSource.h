@@ -45,10 +45,10 @@ public:
     bool playOnEnable() const { return playOnEnable_; }
     void setPlayOnEnable(bool on) { playOnEnable_ = on; }
     // 0 = 2D (no direction, no distance fall-off, no Doppler) ... 1 = fully 3D.
-    float spatialBlend() const { return spatialBlend_; }
+    float spatialMix() const { return spatialMix_; }
     void setSpatialBlend(float blend);
     // 0 = no Doppler shift ... 1 = natural ... up to 5 exaggerated.
-    float dopplerLevel() const { return dopplerLevel_; }
+    float dopplerScale() const { return dopplerScale_; }
     void setDopplerLevel(float level);
     // Distances in metres: full volume within minDistance, quieter as min / d beyond, no further fall past max.
     float minDistance() const { return minDistance_; }
@@ -93,8 +93,8 @@ private:
     float pitch_ = 1.0f;        // playback rate, 0 ... kMaxPitch
     float volume_ = 1.0f;       // 0 ... 1
     bool playOnEnable_ = true;
-    float spatialBlend_ = 0.0f; // 0 = 2D ... 1 = 3D
-    float dopplerLevel_ = 1.0f; // 0 ... 5
+    float spatialMix_ = 0.0f; // 0 = 2D ... 1 = 3D
+    float dopplerScale_ = 1.0f; // 0 ... 5
     float minDistance_ = 1.0f;  // m
     float maxDistance_ = 500.0f; // m
 

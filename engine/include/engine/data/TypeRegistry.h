@@ -381,7 +381,7 @@ template <class T> struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<
             out = Ref<T>();
             return {};
         }
-        T* c = (*r)->template getComponent<T>();
+        T* c = (*r)->template findComponent<T>();
         if (!c)
             return makeError("the object '" + (*r)->path() + "' has no component of the field's type");
         out = Ref<T>(c);
@@ -402,8 +402,8 @@ template <class T> struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<
             return;
         }
         // The copy's component at the same position among the object's components of that type.
-        auto originals = c->object().template getComponents<T>();
-        auto copies = o ? o->template getComponents<T>() : std::vector<T*>{};
+        auto originals = c->object().template findComponents<T>();
+        auto copies = o ? o->template findComponents<T>() : std::vector<T*>{};
         to = Ref<T>();
         for (size_t i = 0; i < originals.size() && i < copies.size(); ++i)
             if (originals[i] == c)

@@ -11,14 +11,16 @@
 // wheel's own body and trigger volumes. With a hit at distance h the extension is e = clamp(h - r, 0, D) and
 // the compression c = D - e (m); without one the wheel is in the air (no forces, no hit).
 //
-// Suspension force (N, along u, applied at the force application point):
-//     F = m_s·g + k·(c - t·D) + b·dc/dt, never below 0
-// with m_s the sprung mass (kg), g = 9.81 m/s², k the spring rate (N/m), t the target position (0 = fully
-// extended, 1 = fully compressed), b the damper (N·s/m) and dc/dt the speed at which the contact point closes
-// on the ground along u (m/s). At rest the wheel therefore sits at compression t·D whatever k is. For stability
+// Suspension force (N, computed along u, applied along the ground normal at the force application point, since
+// the ground can only push along its normal):
+//     F = m_s·g·max(n·up, 0) + k·(c - t·D) + b·w, never below 0
+// with m_s the sprung mass (kg), g = 9.81 m/s², n the ground normal, up the world's up, k the spring rate (N/m),
+// t the target position (0 = fully extended, 1 = fully compressed), b the damper (N·s/m) and w = -(v·n) the speed
+// of approach to the ground (m/s; v: the contact's velocity relative to the ground). Sliding over the ground is
+// no approach, however the axis leans, and a wall carries no weight. At rest the wheel therefore sits at compression t·D whatever k is. For stability
 // at the fixed step, k is used up to 2·m/dt² and b up to m/dt, m = max(m_s, M/10) (M: the body's mass).
 // Bump stop: when the ground comes closer than r to T (past full compression, overlap o = r - h > 0), the force
-// grows by m·(max(dc/dt, 0)/dt + 0.2·o/dt²): the closing motion stops within the step and a fifth of the overlap
+// grows by m·(max(w, 0)/dt + 0.2·o/dt²): the closing motion stops within the step and a fifth of the overlap
 // is taken back per step, so the suspension top never sinks through the ground.
 //
 // Sprung mass: the body's mass shared among its enabled wheels so that the shares sum to the mass and balance
@@ -83,7 +85,7 @@ struct SuspensionSpring {
     float targetPosition = 0.5f;  // rest compression, 0 (fully extended) ... 1 (fully compressed)
 };
 
-struct WheelHit {
+struct WheelContact {
     glm::vec3 point{0.0f};         // contact point, world, m
     glm::vec3 normal{0.0f};        // ground normal, world
     glm::vec3 forwardDir{0.0f};    // rolling direction on the ground, world
@@ -137,7 +139,7 @@ public:
     float sprungMass() const { return sprungMass_; } // kg
     bool isGrounded() const { return grounded_; }
     // The last step's contact; false (and `hit` untouched) in the air.
-    bool getGroundHit(WheelHit& hit) const;
+    bool getGroundHit(WheelContact& hit) const;
     // Centre and rotation of the wheel for drawing: on its suspension, steered and spun.
     void getWorldPose(glm::vec3& position, glm::quat& rotation) const;
     // Suspension compression, m (0 = fully extended).
@@ -185,7 +187,7 @@ private:
     float compression_ = 0.0f; // m
     bool grounded_ = false;
     bool warned_ = false;
-    WheelHit hit_;
+    WheelContact hit_;
 };
 
 } // namespace sl

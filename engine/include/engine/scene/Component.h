@@ -73,9 +73,9 @@ public:
     virtual void onFrame() {}
     virtual void onAfterFrame() {}
     virtual void onIkPass(int layerIndex) {}
-    virtual void onTriggerEnter(Collider& other) {}
-    virtual void onTriggerStay(Collider& other) {}
-    virtual void onTriggerExit(Collider& other) {}
+    virtual void onEnterTrigger(Collider& other) {}
+    virtual void onStayInTrigger(Collider& other) {}
+    virtual void onLeaveTrigger(Collider& other) {}
     virtual void onCollisionBegin(const Collision& collision) {}
     virtual void onCollisionPersist(const Collision& collision) {}
     virtual void onDraw() {}

@@ -54,7 +54,7 @@ public:
     Component& addComponent(std::unique_ptr<Component> component);
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-    template <class T> T* getComponent() const {
+    template <class T> T* findComponent() const {
         for (const auto& c : components_)
             if (!c->destroyed())
                 if (auto* t = dynamic_cast<T*>(c.get()))
@@ -62,22 +62,22 @@ public:
         return nullptr;
     }
     // This object first, then its descendants depth first; inactive ones only when asked.
-    template <class T> T* getComponentInChildren(bool includeInactive = false) const {
+    template <class T> T* findComponentInChildren(bool includeInactive = false) const {
         if (includeInactive || activeInHierarchy_)
-            if (T* t = getComponent<T>())
+            if (T* t = findComponent<T>())
                 return t;
         for (Transform* child : transform_.children())
-            if (T* t = child->object().getComponentInChildren<T>(includeInactive))
+            if (T* t = child->object().findComponentInChildren<T>(includeInactive))
                 return t;
         return nullptr;
     }
-    template <class T> T* getComponentInParent() const {
+    template <class T> T* findComponentInParent() const {
         for (const Transform* t = &transform_; t; t = t->parent())
-            if (T* c = t->object().getComponent<T>())
+            if (T* c = t->object().findComponent<T>())
                 return c;
         return nullptr;
     }
-    template <class T> std::vector<T*> getComponents() const {
+    template <class T> std::vector<T*> findComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
             if (!c->destroyed())
