@@ -107,7 +107,7 @@ void buildLevel(Scene& s, bool marksAsObjects) {
     SceneObject& sun = s.createObject("Sun");
     sun.transform().setLocalEulerAngles({50, 35, 0});
     sun.addComponent<DirectionalLight>().shadows = getenv("NOSHADOW") == nullptr;
-    if (getenv("SHADOWRES")) sun.getComponent<DirectionalLight>()->shadowResolution = atoi(getenv("SHADOWRES"));
+    if (getenv("SHADOWRES")) sun.findComponent<DirectionalLight>()->shadowResolution = atoi(getenv("SHADOWRES"));
     s.createObject("Environment").addComponent<SceneEnvironment>();
 
     // Ground and road: 2 meshes.
