@@ -106,8 +106,7 @@ void buildLevel(Scene& s, bool marksAsObjects) {
     cam.addComponent<Camera>().farPlane = 500.0f;
     SceneObject& sun = s.createObject("Sun");
     sun.transform().setLocalEulerAngles({50, 35, 0});
-    sun.addComponent<DirectionalLight>().shadows = getenv("NOSHADOW") == nullptr;
-    if (getenv("SHADOWRES")) sun.findComponent<DirectionalLight>()->shadowResolution = atoi(getenv("SHADOWRES"));
+    sun.addComponent<DirectionalLight>();
     s.createObject("Environment").addComponent<SceneEnvironment>();
 
     // Ground and road: 2 meshes.

@@ -13,7 +13,9 @@ namespace {
 class TextureFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::path(STUNTLANE_TEST_BINARY_DIR) / "texture_files";
+        // One directory per case: CTest runs the cases side by side.
+        dir_ = std::filesystem::path(STUNTLANE_TEST_BINARY_DIR) / "texture_files" /
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_ / "My" / "Textrues");
         setTextureRoot(dir_.string());
