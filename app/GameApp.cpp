@@ -5,6 +5,7 @@
 #include <charconv>
 #include <filesystem>
 #include <iostream>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/audio/AudioSystem.h"
@@ -13,6 +14,7 @@
 #include "engine/data/SceneFile.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/render/ImmediateLayer.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/Runtime.h"
@@ -74,7 +76,10 @@ int runGame(const AppOptions& options, const char* argv0) {
     }
 
     // Sound: none in headless runs; without a sound card the game runs silent.
-    if (auto audio = sl::AudioSystem::init(options.headless ? sl::AudioSystem::Mode::Null : sl::AudioSystem::Mode::Device); !audio)
+    // An offscreen run (screenshots, tests on a machine without a display) has no one to listen either.
+    const char* video = std::getenv("SDL_VIDEODRIVER");
+    const bool silent = options.headless || (video && std::string_view(video) == "offscreen");
+    if (auto audio = sl::AudioSystem::init(silent ? sl::AudioSystem::Mode::Null : sl::AudioSystem::Mode::Device); !audio)
         SL_LOG_WARN("audio", audio.error() << "; running without sound");
     struct AudioShutdown {
         ~AudioShutdown() { sl::AudioSystem::shutdown(); }
@@ -83,6 +88,8 @@ int runGame(const AppOptions& options, const char* argv0) {
     sl::Runtime runtime;
     runtime.setStore(store.get());
     runtime.addFrameEndHook([](float realSeconds) { sl::AudioSystem::get().endFrame(realSeconds); });
+    if (options.headless) // nothing draws the immediate-mode quads, so they must not pile up
+        runtime.addFrameEndHook([](float) { sl::ImmediateLayer::instance().clear(); });
     sl::installDataServices(runtime);
     runtime.scenes().addLoadListener([&store](sl::Scene&) { store->checkpoint(); });
 

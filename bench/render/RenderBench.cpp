@@ -21,7 +21,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DecalBatch.h"
 #include "engine/render/DirectionalLight.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshDrawer.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
@@ -29,7 +29,7 @@
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/AnchoredRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDraw.h"
 #include "engine/ui/UiTypes.h"
@@ -83,10 +83,10 @@ TextureId pattern(const char* name, glm::u8vec4 a, glm::u8vec4 b, int cells) {
 
 SceneObject& uiRect(Scene& s, Transform* parent, const char* name, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos) {
     SceneObject& o = s.createObject(name, parent);
-    auto& r = o.addComponent<RectTransform>();
+    auto& r = o.addComponent<AnchoredRect>();
     r.anchorMin = r.anchorMax = anchor;
     r.pivot = anchor;
-    r.sizeDelta = size;
+    r.sizeOffset = size;
     r.anchoredPosition = pos;
     return o;
 }
@@ -113,14 +113,14 @@ void buildLevel(Scene& s, bool marksAsObjects) {
     SceneObject& ground = s.createObject("Ground");
     ground.transform().setLocalScale({400, 1, 800});
     ground.transform().setLocalPosition({0, 0, 300});
-    auto& g = ground.addComponent<MeshRenderer>();
+    auto& g = ground.addComponent<MeshDrawer>();
     g.mesh = "plane";
     g.material.color = {0.4f, 0.6f, 0.33f, 1};
     g.castShadows = false;
     SceneObject& road = s.createObject("Road");
     road.transform().setLocalScale({8, 0.05f, 800});
     road.transform().setLocalPosition({0, 0.02f, 300});
-    auto& rr = road.addComponent<MeshRenderer>();
+    auto& rr = road.addComponent<MeshDrawer>();
     rr.mesh = "box";
     rr.material.color = {0.25f, 0.26f, 0.28f, 1};
     rr.castShadows = false;
@@ -132,7 +132,7 @@ void buildLevel(Scene& s, bool marksAsObjects) {
         SceneObject& p = s.createObject("Prop" + std::to_string(i));
         p.transform().setLocalPosition({side * (6.0f + (i % 5)), 1.0f, z});
         p.transform().setLocalEulerAngles({0, static_cast<float>(i * 17 % 360), 0});
-        auto& a = p.addComponent<MeshRenderer>();
+        auto& a = p.addComponent<MeshDrawer>();
         a.mesh = meshes[i % 6];
         a.material.color = colors[i % 6];
         if (i % 3 == 0)
@@ -140,7 +140,7 @@ void buildLevel(Scene& s, bool marksAsObjects) {
         SceneObject& c = s.createObject("Top", &p.transform());
         c.transform().setLocalPosition({0, 1.5f, 0});
         c.transform().setLocalScale(glm::vec3(0.6f));
-        auto& b = c.addComponent<MeshRenderer>();
+        auto& b = c.addComponent<MeshDrawer>();
         b.mesh = meshes[(i + 2) % 6];
         b.material.color = colors[(i + 3) % 6];
     }
@@ -164,7 +164,7 @@ void buildLevel(Scene& s, bool marksAsObjects) {
             m.transform().setLocalPosition({std::sin(i * 0.01f) * 2.5f + (i % 2 ? 0.5f : -0.5f), 0.05f, -8.0f + i * 0.05f});
             SceneObject& mesh = s.createObject("skidPrefabMesh", &m.transform());
             mesh.transform().setLocalScale({0.25f, 1, 0.3f});
-            auto& r = mesh.addComponent<MeshRenderer>();
+            auto& r = mesh.addComponent<MeshDrawer>();
             r.mesh = "plane";
             r.material.color = {0.05f, 0.05f, 0.05f, 0.3f + 0.7f * (i % 100) / 100.0f};
             r.castShadows = false;
@@ -173,7 +173,7 @@ void buildLevel(Scene& s, bool marksAsObjects) {
 
     // A full HUD: panels, bars with fill amounts, a radial gauge, buttons with labels, texts in two scripts.
     SceneObject& canvasObject = s.createObject("Canvas");
-    canvasObject.addComponent<RectTransform>();
+    canvasObject.addComponent<AnchoredRect>();
     canvasObject.addComponent<Canvas>();
     Transform* root = &canvasObject.transform();
     const char* labels[] = {"Checkpoint 3 / 7", "时间 00:42.17", "Speed 128 km/h", "暂停", "Restart", "重新开始",

@@ -16,7 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEvents.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/AnchoredRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiDraw.h"
@@ -48,7 +48,7 @@ public:
     glm::vec2 deflection{0.0f};
     void onDrag(const PointerEventData& e) override {
         glm::vec2 local;
-        if (screenPointToLocal(*object().findComponent<RectTransform>(), e.position, local))
+        if (screenPointToLocal(*object().findComponent<AnchoredRect>(), e.position, local))
             deflection = local;
     }
 };
@@ -62,9 +62,9 @@ struct Hud {
     SceneObject& rect(const std::string& name, SceneObject& parent, glm::vec2 anchor, glm::vec2 size,
                       glm::vec2 pos) {
         SceneObject& o = scene->createObject(name, &parent.transform());
-        auto& rt = o.addComponent<RectTransform>();
+        auto& rt = o.addComponent<AnchoredRect>();
         rt.anchorMin = rt.anchorMax = rt.pivot = anchor;
-        rt.sizeDelta = size;
+        rt.sizeOffset = size;
         rt.anchoredPosition = pos;
         return o;
     }
@@ -76,7 +76,7 @@ struct Hud {
         scene = &runtime.scenes().startEmptyScene("hud");
         scene->createObject("EventSystem").addComponent<EventSystem>();
         SceneObject& canvas = scene->createObject("Canvas");
-        canvas.addComponent<RectTransform>();
+        canvas.addComponent<AnchoredRect>();
         canvas.addComponent<Canvas>();
         // Controls: two sticks with knobs and five named buttons with labels.
         SceneObject& controls = rect("Controls", canvas, {0.5f, 0.0f}, {1280, 300}, {0, 0});

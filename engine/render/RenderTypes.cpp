@@ -4,7 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DecalBatch.h"
 #include "engine/render/DirectionalLight.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshDrawer.h"
 #include "engine/render/SceneEnvironment.h"
 
 namespace sl {
@@ -43,11 +43,11 @@ void registerRenderTypes(TypeRegistry& r) {
         .field("viewport", &Camera::viewport, "x, y, width, height as screen fractions")
         .field("orthographic", &Camera::orthographic)
         .field("orthographicHalfHeight", &Camera::orthographicHalfHeight, "m");
-    r.component<MeshRenderer>("MeshRenderer")
-        .field("mesh", &MeshRenderer::mesh, "shape name or mesh file")
-        .field("material", &MeshRenderer::material)
-        .field("castShadows", &MeshRenderer::castShadows)
-        .field("receiveShadows", &MeshRenderer::receiveShadows);
+    r.component<MeshDrawer>("MeshDrawer")
+        .field("mesh", &MeshDrawer::mesh, "shape name or mesh file")
+        .field("material", &MeshDrawer::material)
+        .field("castShadows", &MeshDrawer::castShadows)
+        .field("receiveShadows", &MeshDrawer::receiveShadows);
     r.component<DirectionalLight>("DirectionalLight")
         .field("color", &DirectionalLight::color, "RGB 0 … 1")
         .field("intensity", &DirectionalLight::intensity)

@@ -6,7 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DecalBatch.h"
 #include "engine/render/DirectionalLight.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshDrawer.h"
 #include "engine/render/SceneEnvironment.h"
 #include "engine/render/TextureFiles.h"
 #include "engine/scene/SceneObject.h"
@@ -20,7 +20,7 @@ RenderRegistry& RenderRegistry::instance() {
 
 namespace {
 
-void resolveTexture(MeshRenderer& r) {
+void resolveTexture(MeshDrawer& r) {
     Material& m = r.material;
     if (m.texture == m.resolvedTexture)
         return;
@@ -32,7 +32,7 @@ void resolveTexture(MeshRenderer& r) {
     if (t)
         m.textureId = *t;
     else
-        SL_LOG_ERROR("render", "object '" << r.object().path() << "', MeshRenderer field 'material.texture': "
+        SL_LOG_ERROR("render", "object '" << r.object().path() << "', MeshDrawer field 'material.texture': "
                                           << t.error());
 }
 
@@ -42,7 +42,7 @@ void SceneDrawCollector::collect(DrawLists& lists) {
     RenderRegistry& reg = RenderRegistry::instance();
     lists.items.clear();
     lists.decals.clear();
-    for (MeshRenderer* r : reg.meshRenderers) {
+    for (MeshDrawer* r : reg.meshDrawers) {
         if (!r->isLive())
             continue;
         const MeshData* mesh = r->resolvedMesh();

@@ -4,7 +4,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/AnchoredRect.h"
 
 namespace sl {
 
@@ -16,7 +16,7 @@ float ButtonScaleAnimation::scaleAt(float seconds) const {
 }
 
 void ButtonScaleAnimation::apply(float scale) {
-    if (RectTransform* rt = object().findComponent<RectTransform>())
+    if (AnchoredRect* rt = object().findComponent<AnchoredRect>())
         rt->animationScale = glm::vec2(scale);
 }
 

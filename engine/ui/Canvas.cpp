@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/SceneObject.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/AnchoredRect.h"
 #include "engine/ui/UiEventSystem.h"
 
 namespace sl {
@@ -60,11 +60,11 @@ const UiPlacement& Canvas::layout(int screenWidth, int screenHeight) {
     placement_.rect = {-half, half};
     placement_.toScreen =
         UiTransform2D::translation(0.5f * screen) * UiTransform2D::scaling(glm::vec2(scale_));
-    if (RectTransform* rt = object().findComponent<RectTransform>()) {
+    if (AnchoredRect* rt = object().findComponent<AnchoredRect>()) {
         // Drive the canvas's own rectangle so code reading it sees the screen.
         rt->anchorMin = rt->anchorMax = rt->pivot = glm::vec2(0.5f);
         rt->anchoredPosition = glm::vec2(0.0f);
-        rt->sizeDelta = 2.0f * half;
+        rt->sizeOffset = 2.0f * half;
         rt->setPlacement(placement_);
     }
     return placement_;

@@ -6,7 +6,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/AnchoredRect.h"
 
 namespace sl {
 
@@ -44,7 +44,7 @@ void UiFrame::walk(SceneObject& object, const UiPlacement& placement, Canvas* ca
         if (o.destroyed() || !o.activeInHierarchy())
             continue;
         // An object without a rectangle of its own shares its parent's.
-        if (RectTransform* rt = o.findComponent<RectTransform>())
+        if (AnchoredRect* rt = o.findComponent<AnchoredRect>())
             walk(o, rt->layoutIn(placement), canvas);
         else
             walk(o, placement, canvas);

@@ -34,7 +34,7 @@ RectLayout layoutRect(const UiRect& parent, const RectLayoutInput& in) {
     const glm::vec2 anchorLow = parent.min + in.anchorMin * parentSize;
     const glm::vec2 anchorHigh = parent.min + in.anchorMax * parentSize;
     const glm::vec2 anchorSize = anchorHigh - anchorLow;
-    const glm::vec2 size = anchorSize + in.sizeDelta;
+    const glm::vec2 size = anchorSize + in.sizeOffset;
     const glm::vec2 pivotPosition = anchorLow + in.pivot * anchorSize + in.anchoredPosition;
 
     RectLayout out;

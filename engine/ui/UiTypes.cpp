@@ -7,7 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/AnchoredRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEventSystem.h"
 
@@ -54,13 +54,13 @@ void registerUiTypes(TypeRegistry& r) {
         .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight, "0 (width) ... 1 (height)")
         .field("scaleFactor", &Canvas::scaleFactor, "pixels per rect unit")
         .field("sortOrder", &Canvas::sortOrder);
-    r.component<RectTransform>("RectTransform")
-        .field("anchorMin", &RectTransform::anchorMin, "0 ... 1")
-        .field("anchorMax", &RectTransform::anchorMax, "0 ... 1")
-        .field("pivot", &RectTransform::pivot, "0 ... 1")
-        .field("sizeDelta", &RectTransform::sizeDelta, "rect units")
-        .field("anchoredPosition", &RectTransform::anchoredPosition, "rect units")
-        .field("animationScale", &RectTransform::animationScale, "factor");
+    r.component<AnchoredRect>("AnchoredRect")
+        .field("anchorMin", &AnchoredRect::anchorMin, "0 ... 1")
+        .field("anchorMax", &AnchoredRect::anchorMax, "0 ... 1")
+        .field("pivot", &AnchoredRect::pivot, "0 ... 1")
+        .field("sizeOffset", &AnchoredRect::sizeOffset, "rect units")
+        .field("anchoredPosition", &AnchoredRect::anchoredPosition, "rect units")
+        .field("animationScale", &AnchoredRect::animationScale, "factor");
     r.component<Image>("Image")
         .field("color", &Image::color, "RGBA 0 ... 1")
         .field("raycastTarget", &Image::raycastTarget)

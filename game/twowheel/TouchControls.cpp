@@ -6,7 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/AnchoredRect.h"
 #include "game/twowheel/HubLookup.h"
 #include "game/twowheel/MotorBikeControl.h"
 #include "game/twowheel/controlHub.h"
@@ -23,7 +23,7 @@ sl::Image* knobOf(const sl::Ref<sl::Image>& background) {
 } // namespace
 
 bool stickDeflection(const sl::Image& background, glm::vec2 screenPoint, glm::vec3& deflection) {
-    const sl::RectTransform* rect = background.object().findComponent<sl::RectTransform>();
+    const sl::AnchoredRect* rect = background.object().findComponent<sl::AnchoredRect>();
     glm::vec2 local;
     if (!rect || !sl::screenPointToLocal(*rect, screenPoint, local))
         return false;
@@ -39,8 +39,8 @@ bool stickDeflection(const sl::Image& background, glm::vec2 screenPoint, glm::ve
 }
 
 void placeKnob(sl::Image* knob, const sl::Image* background, const glm::vec3& deflection) {
-    sl::RectTransform* knobRect = knob ? knob->object().findComponent<sl::RectTransform>() : nullptr;
-    const sl::RectTransform* bgRect = background ? background->object().findComponent<sl::RectTransform>() : nullptr;
+    sl::AnchoredRect* knobRect = knob ? knob->object().findComponent<sl::AnchoredRect>() : nullptr;
+    const sl::AnchoredRect* bgRect = background ? background->object().findComponent<sl::AnchoredRect>() : nullptr;
     if (!knobRect)
         return;
     const glm::vec2 size = bgRect ? bgRect->size() : glm::vec2(0.0f);

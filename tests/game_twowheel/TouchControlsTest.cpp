@@ -7,7 +7,7 @@
 #include "GameFixture.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/AnchoredRect.h"
 #include "engine/ui/UiTypes.h"
 #include "game/twowheel/MotorBikeControl.h"
 #include "game/twowheel/controlHub.h"
@@ -23,7 +23,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 // centred child that lets the pointer through; five named buttons at y 460, x 340, 490, 640, 790 and 940.
 std::string panelJson(const std::string& controlsType) {
     const std::string button = R"({"name": "%s", "components": [
-        {"type": "RectTransform", "fields": {"sizeDelta": [80, 80], "anchoredPosition": [%d, 100]}},
+        {"type": "AnchoredRect", "fields": {"sizeOffset": [80, 80], "anchoredPosition": [%d, 100]}},
         {"type": "Image"}]})";
     auto named = [&](const char* name, int x) {
         std::string b = button;
@@ -32,14 +32,14 @@ std::string panelJson(const std::string& controlsType) {
         return b;
     };
     const std::string knob = R"({"name": "Knob", "components": [
-        {"type": "RectTransform", "fields": {"sizeDelta": [80, 80]}},
+        {"type": "AnchoredRect", "fields": {"sizeOffset": [80, 80]}},
         {"type": "Image", "fields": {"raycastTarget": false}}]})";
-    const std::string stretch = R"({"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
-        "sizeDelta": [0, 0]}})";
+    const std::string stretch = R"({"type": "AnchoredRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
+        "sizeOffset": [0, 0]}})";
     return R"({"objects": [
   {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
   {"name": "gameScenario", "components": [{"type": "MotorBikeControl"}, {"type": "controlHub"}]},
-  {"name": "Canvas", "components": [{"type": "RectTransform"},
+  {"name": "Canvas", "components": [{"type": "AnchoredRect"},
       {"type": "Canvas", "fields": {"referenceResolution": [1280, 720]}}],
    "children": [
     {"name": "Panel", "components": [)" + stretch + R"(, {"type": "Image", "fields": {"color": [1, 1, 1, 0]}},
@@ -48,13 +48,13 @@ std::string panelJson(const std::string& controlsType) {
      "children": [
       {"name": "Right", "components": [)" + stretch + R"(], "children": [
         {"name": "Stick", "components": [
-            {"type": "RectTransform", "fields": {"anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0],
-                                                  "sizeDelta": [200, 200], "anchoredPosition": [-50, 50]}},
+            {"type": "AnchoredRect", "fields": {"anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0],
+                                                  "sizeOffset": [200, 200], "anchoredPosition": [-50, 50]}},
             {"type": "Image"}], "children": [)" + knob + R"(]}]},
       {"name": "Left", "components": [)" + stretch + R"(], "children": [
         {"name": "Stick", "components": [
-            {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [1, 0],
-                                                  "sizeDelta": [200, 140], "anchoredPosition": [250, 20]}},
+            {"type": "AnchoredRect", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [1, 0],
+                                                  "sizeOffset": [200, 140], "anchoredPosition": [250, 20]}},
             {"type": "Image"}], "children": [)" + knob + R"(]}]},
       )" + named("Button_X", -300) + ", " + named("Button_R", -150) + ", " + named("Button_Rf", 0) + ", " +
            named("Button_E", 150) + ", " + named("Button_rev", 300) + R"(]}]}]})";
@@ -100,7 +100,7 @@ protected:
     }
     glm::vec2 knob(const char* side) {
         auto* o = g.runtime.scenes().find(std::string("Canvas/Panel/") + side + "/Stick/Knob");
-        return o->template findComponent<sl::RectTransform>()->anchoredPosition;
+        return o->template findComponent<sl::AnchoredRect>()->anchoredPosition;
     }
     static void expectVec(const glm::vec3& v, const glm::vec3& expected) {
         EXPECT_NEAR(v.x, expected.x, 1e-5f);

@@ -5,7 +5,7 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DecalBatch.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshDrawer.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/Runtime.h"
 #include "engine/window/DebugOverlay.h"
@@ -40,10 +40,10 @@ protected:
         c.clearColor = {0, 0, 0, 1};
         return c;
     }
-    MeshRenderer& addBox(const char* name, glm::vec3 position, glm::vec4 color) {
+    MeshDrawer& addBox(const char* name, glm::vec3 position, glm::vec4 color) {
         SceneObject& o = scene_->createObject(name);
         o.transform().setLocalPosition(position);
-        auto& r = o.addComponent<MeshRenderer>();
+        auto& r = o.addComponent<MeshDrawer>();
         r.mesh = "box";
         r.material.color = color;
         r.material.unlit = true;
@@ -58,7 +58,7 @@ protected:
 
 TEST_F(PresenterTest, DrawsTheSceneAndFollowsRunTimeColourChanges) {
     addCamera("MainCamera", {0, 0, 0}, 0);
-    MeshRenderer& box = addBox("Box", {0, 0, 4}, {1, 0, 0, 1});
+    MeshDrawer& box = addBox("Box", {0, 0, 4}, {1, 0, 0, 1});
     runtime_.frame(1.0f / 60.0f);
     EXPECT_EQ(middle(), glm::ivec3(255, 0, 0));
 
@@ -175,7 +175,7 @@ TEST_F(PresenterTest, SceneFilesPlaceRenderComponents) {
       {"name": "Cam", "tag": "MainCamera", "components": [
         {"type": "Camera", "fields": {"fieldOfView": 40, "clearMode": "Color", "clearColor": [0, 0, 0, 1]}}]},
       {"name": "Box", "position": [0, 0, 5], "components": [
-        {"type": "MeshRenderer", "fields": {"mesh": "sphere",
+        {"type": "MeshDrawer", "fields": {"mesh": "sphere",
           "material": {"color": [0, 1, 0, 1], "unlit": true}}}]},
       {"name": "Marks", "components": [
         {"type": "DecalBatch", "fields": {"capacity": 2,
@@ -197,7 +197,7 @@ TEST_F(PresenterTest, SceneFilesPlaceRenderComponents) {
     EXPECT_EQ(marks->decals[0].position, glm::vec3(5, 0, 0));
 
     const auto bad = Json::parse(R"({"objects": [{"name": "B", "components": [
-        {"type": "MeshRenderer", "fields": {"material": {"color": [1, 0]}}}]}]})");
+        {"type": "MeshDrawer", "fields": {"material": {"color": [1, 0]}}}]}]})");
     Scene broken("Broken", -1);
     auto r = loadSceneJson(broken, bad, "scenes/bad.json");
     ASSERT_FALSE(r.ok());

@@ -32,10 +32,10 @@ protected:
     Image& load(const char* imageFields) {
         const std::string text = std::string(R"({"objects": [
           {"name": "Cam", "components": [{"type": "Camera", "fields": {"clearMode": "Color", "clearColor": [0, 0, 0, 1]}}]},
-          {"name": "Canvas", "components": [{"type": "RectTransform"},
+          {"name": "Canvas", "components": [{"type": "AnchoredRect"},
              {"type": "Canvas", "fields": {"scaleMode": "ConstantPixelSize"}}],
            "children": [{"name": "Bar", "components": [
-             {"type": "RectTransform", "fields": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [100, 100]}},
+             {"type": "AnchoredRect", "fields": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeOffset": [100, 100]}},
              {"type": "Image", "fields": )") + imageFields + "}]}]}]}";
         const Json doc = Json::parse(text);
         runtime_.scenes().addScene({"Ui", "", [doc](Scene& s) { return loadSceneJson(s, doc, "scenes/ui.json"); }});

@@ -59,7 +59,7 @@ TEST(RectLayout, ScaleAndTurnHappenAboutThePivot) {
     in.anchorMin = in.anchorMax = {0, 0};
     in.pivot = {0, 0};
     in.anchoredPosition = {100, 100};
-    in.sizeDelta = {100, 50};
+    in.sizeOffset = {100, 50};
     in.scale = {2, 2};
     in.angleDegrees = 90.0f; // counter-clockwise: local +x points up
     const sl::RectLayout l = layoutRect(parent, in);

@@ -85,7 +85,7 @@ TEST_F(UiEvents, TopmostOverlappingButtonTakesThePress) {
     // Between canvases the sort order decides, not the order they came in.
     probe_->calls.clear();
     SceneObject& overlay = scene_->createObject("Overlay");
-    overlay.addComponent<RectTransform>();
+    overlay.addComponent<AnchoredRect>();
     Canvas& overlayCanvas = overlay.addComponent<Canvas>();
     overlayCanvas.sortOrder = -1;
     SceneObject& cover = rect("Cover", &overlay, {{0, 0}, {0, 0}, {0, 0}, {1000, 1000}, {0, 0}});

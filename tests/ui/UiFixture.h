@@ -12,7 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/AnchoredRect.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiTypes.h"
 
@@ -55,18 +55,18 @@ protected:
         runtime_.input().setScreenSize(1280, 720);
         scene_ = &runtime_.scenes().startEmptyScene("ui-test");
         canvasObject_ = &scene_->createObject("Canvas");
-        canvasObject_->addComponent<RectTransform>();
+        canvasObject_->addComponent<AnchoredRect>();
         canvas_ = &canvasObject_->addComponent<Canvas>();
         canvas_->referenceResolution = {1280.0f, 720.0f};
     }
 
     SceneObject& rect(const char* name, SceneObject* parent, const RectSetup& setup) {
         SceneObject& o = scene_->createObject(name, &(parent ? parent : canvasObject_)->transform());
-        auto& rt = o.addComponent<RectTransform>();
+        auto& rt = o.addComponent<AnchoredRect>();
         rt.anchorMin = setup.anchorMin;
         rt.anchorMax = setup.anchorMax;
         rt.pivot = setup.pivot;
-        rt.sizeDelta = setup.size;
+        rt.sizeOffset = setup.size;
         rt.anchoredPosition = setup.position;
         return o;
     }

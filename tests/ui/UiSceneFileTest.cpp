@@ -14,21 +14,21 @@ constexpr const char* kScene = R"({ "objects": [
   { "name": "EventSystem", "components": [ { "type": "EventSystem" } ] },
   { "name": "gameScenario", "components": [ { "type": "UiProbe" } ] },
   { "name": "Canvas", "components": [
-      { "type": "RectTransform" },
+      { "type": "AnchoredRect" },
       { "type": "Canvas", "fields": { "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
                                        "scaleMode": "ScaleWithScreenSize", "sortOrder": 2 } } ],
     "children": [
       { "name": "FillBar", "components": [
-          { "type": "RectTransform", "fields": { "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
-                                                  "sizeDelta": [400, 30], "anchoredPosition": [20, -20] } },
+          { "type": "AnchoredRect", "fields": { "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+                                                  "sizeOffset": [400, 30], "anchoredPosition": [20, -20] } },
           { "type": "Image", "fields": { "color": [0, 1, 0, 0.5], "fillMethod": "Horizontal", "fillAmount": 0.3 } } ] },
       { "name": "TimeText", "components": [
-          { "type": "RectTransform", "fields": { "sizeDelta": [200, 40] } },
+          { "type": "AnchoredRect", "fields": { "sizeOffset": [200, 40] } },
           { "type": "Text", "fields": { "text": "1 : 04", "fontSize": 28, "alignment": "MiddleCenter",
                                          "color": [1, 1, 1, 1] } } ] },
       { "name": "PauseButton", "components": [
-          { "type": "RectTransform", "fields": { "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
-                                                  "sizeDelta": [100, 100] } },
+          { "type": "AnchoredRect", "fields": { "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                                                  "sizeOffset": [100, 100] } },
           { "type": "Image" },
           { "type": "Button", "fields": { "pressedColor": [0.5, 0.5, 0.5, 1], "onClick": [
               { "target": "gameScenario", "component": "UiProbe", "method": "SelectLevel", "argument": 3 },

@@ -26,7 +26,7 @@ TEST_F(ScreenMapping, StickBackgroundWithItsPivotAtTheBottomRight) {
     // The two-wheeler's right stick: a 300 x 200 background in the bottom-right corner of the screen.
     SceneObject& bg = rect("bgImgJoyRight", nullptr, {{1, 0}, {1, 0}, {1, 0}, {300, 200}, {-40, 30}});
     frame();
-    auto& rt = *bg.findComponent<RectTransform>();
+    auto& rt = *bg.findComponent<AnchoredRect>();
     const glm::vec2 corner{1280.0f - 40.0f, 30.0f}; // the pivot on screen
     struct Case {
         glm::vec2 screen, local;
@@ -61,22 +61,22 @@ TEST_F(ScreenMapping, PivotsAnchorsScaleAndTurn) {
     turned.transform().setLocalEulerAngles({0, 0, 90}); // counter-clockwise on screen
     frame();
     glm::vec2 l;
-    ASSERT_TRUE(screenPointToLocal(*centred.findComponent<RectTransform>(), {1280 + 200, 720 + 100}, l));
+    ASSERT_TRUE(screenPointToLocal(*centred.findComponent<AnchoredRect>(), {1280 + 200, 720 + 100}, l));
     expectVec(l, {100, 50}, "centred: pixels halve into rect units");
-    ASSERT_TRUE(screenPointToLocal(*topBar.findComponent<RectTransform>(), {0, 1440 - 120}, l));
+    ASSERT_TRUE(screenPointToLocal(*topBar.findComponent<AnchoredRect>(), {0, 1440 - 120}, l));
     expectVec(l, {-640, -60}, "top bar: pivot at its top middle");
-    expectVec(topBar.findComponent<RectTransform>()->size(), {1280, 60}, "stretched to the canvas width");
+    expectVec(topBar.findComponent<AnchoredRect>()->size(), {1280, 60}, "stretched to the canvas width");
     // Turned 90 degrees about its bottom-left pivot at (200, 200) px: local +x points up the screen.
-    ASSERT_TRUE(screenPointToLocal(*turned.findComponent<RectTransform>(), {200, 200 + 2 * 50}, l));
+    ASSERT_TRUE(screenPointToLocal(*turned.findComponent<AnchoredRect>(), {200, 200 + 2 * 50}, l));
     expectVec(l, {50, 0}, "turned");
 
     // No layout yet, or squashed to nothing: no mapping, and the output is left alone.
     SceneObject& fresh = rect("fresh", nullptr, {});
     l = {7, 7};
-    EXPECT_FALSE(screenPointToLocal(*fresh.findComponent<RectTransform>(), {0, 0}, l));
+    EXPECT_FALSE(screenPointToLocal(*fresh.findComponent<AnchoredRect>(), {0, 0}, l));
     centred.transform().setLocalScale({0, 1, 1});
     frame();
-    EXPECT_FALSE(screenPointToLocal(*centred.findComponent<RectTransform>(), {0, 0}, l));
+    EXPECT_FALSE(screenPointToLocal(*centred.findComponent<AnchoredRect>(), {0, 0}, l));
     expectVec(l, {7, 7}, "untouched");
 }
 
@@ -84,7 +84,7 @@ TEST_F(ScreenMapping, CornersOnScreenBeforeTheFirstFrame) {
     // The steering wheel finds its centre when it starts, before any frame has laid the canvas out.
     SceneObject& wheel = rect("wheel", nullptr, {{0, 0}, {0, 0}, {0.5f, 0.5f}, {200, 200}, {250, 220}});
     glm::vec2 c[4];
-    wheel.findComponent<RectTransform>()->screenCorners(c);
+    wheel.findComponent<AnchoredRect>()->screenCorners(c);
     expectVec(c[0], {150, 120}, "bottom-left");
     expectVec(c[2], {350, 320}, "top-right");
     expectVec({c[0].x + (c[2].x - c[0].x) / 2, c[2].y - (c[2].y - c[0].y) / 2}, {250, 220}, "centre");
@@ -230,7 +230,7 @@ TEST_F(UiQuads, TextGlyphsSitInTheRectangle) {
     EXPECT_NEAR(t.layout(2.0f).lineHeight, 2.0f * FontLibrary::instance().metrics(24).lineHeight, 1.0f);
     // Narrow the box: the same text wraps onto more lines.
     const size_t oneLine = t.layout(2.0f).lines.size();
-    label.findComponent<RectTransform>()->sizeDelta.x = 80;
+    label.findComponent<AnchoredRect>()->sizeOffset.x = 80;
     quads.clear();
     collectUiQuads(runtime_, 2560, 1440, quads);
     EXPECT_GT(t.layout(2.0f).lines.size(), oneLine);
@@ -286,7 +286,7 @@ TEST_F(UiQuads, ButtonScalePulseFromTheResourcePath) {
     EXPECT_NEAR(largest, 110.0f, 0.2f) << "1.0 -> 1.1 -> 1.0";
     EXPECT_NEAR(quads[0].size.x, 100.0f, 0.5f) << "back to 1 after a second";
     anim.setEnabled(false);
-    EXPECT_EQ(button.findComponent<RectTransform>()->animationScale, glm::vec2(1.0f));
+    EXPECT_EQ(button.findComponent<AnchoredRect>()->animationScale, glm::vec2(1.0f));
 }
 
 } // namespace

@@ -13,7 +13,7 @@ BIKE_COLOURS = {5: [0.85, 0.16, 0.14, 1], 6: [0.15, 0.35, 0.85, 1], 7: [0.2, 0.7
 def renderer(mesh, colour, **extra):
     fields = {"mesh": mesh, "material": {"color": colour}}
     fields.update(extra)
-    return {"type": "MeshRenderer", "fields": fields}
+    return {"type": "MeshDrawer", "fields": fields}
 
 
 def placeholder_vehicle(name, colour):

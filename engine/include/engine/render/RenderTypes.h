@@ -1,5 +1,5 @@
 #pragma once
-// Registers the renderer's components with the type registry: Camera, MeshRenderer, DirectionalLight,
+// Registers the renderer's components with the type registry: Camera, MeshDrawer, DirectionalLight,
 // SceneEnvironment, DecalBatch, and the Material and environment records they hold.
 namespace sl {
 class TypeRegistry;

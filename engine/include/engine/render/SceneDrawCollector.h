@@ -21,13 +21,13 @@ private:
 };
 
 // Live render components, registered by their enable hooks. Not for game code.
-class MeshRenderer;
+class MeshDrawer;
 class DirectionalLight;
 class SceneEnvironment;
 class DecalBatch;
 struct RenderRegistry {
     std::vector<Camera*> cameras;
-    std::vector<MeshRenderer*> meshRenderers;
+    std::vector<MeshDrawer*> meshDrawers;
     std::vector<DirectionalLight*> lights;
     std::vector<SceneEnvironment*> environments;
     std::vector<DecalBatch*> decalBatches;

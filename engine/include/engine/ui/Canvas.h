@@ -25,7 +25,7 @@ public:
     float scaleFor(int screenWidth, int screenHeight) const;
 
     // Lays the canvas out for the screen: its rectangle (origin at the screen's centre, rect units) and
-    // the map to screen pixels. A RectTransform on the canvas's object is set to match.
+    // the map to screen pixels. A AnchoredRect on the canvas's object is set to match.
     const UiPlacement& layout(int screenWidth, int screenHeight);
     const UiPlacement& placement() const { return placement_; }
     float currentScale() const { return scale_; }

@@ -1,7 +1,7 @@
 #pragma once
 // Rectangle maths of the UI: axis-aligned rectangles in a local frame, the 2D affine maps that carry such a
 // frame to screen pixels, the layout of a child rectangle inside its parent's, and how a canvas scales with
-// the screen. Pure functions; the components (RectTransform, Canvas) feed them.
+// the screen. Pure functions; the components (AnchoredRect, Canvas) feed them.
 #include <glm/glm.hpp>
 
 namespace sl {
@@ -52,7 +52,7 @@ struct RectLayoutInput {
     glm::vec2 anchorMin{0.5f};        // 0 ... 1 of the parent rectangle
     glm::vec2 anchorMax{0.5f};        // 0 ... 1 of the parent rectangle
     glm::vec2 pivot{0.5f};            // 0 ... 1 of the own rectangle; the local origin and the turning point
-    glm::vec2 sizeDelta{100.0f};      // rect units added to the size of the anchor box
+    glm::vec2 sizeOffset{100.0f};      // rect units added to the size of the anchor box
     glm::vec2 anchoredPosition{0.0f}; // rect units from the anchor reference point to the pivot
     glm::vec2 scale{1.0f};            // factor about the pivot
     float angleDegrees = 0.0f;        // counter-clockwise turn about the pivot
@@ -65,7 +65,7 @@ struct RectLayout {
 
 // The layout model, with P the parent's rectangle in the parent's frame:
 //   anchor box       A = [P.min + anchorMin * P.size, P.min + anchorMax * P.size]
-//   size             s = A.size + sizeDelta
+//   size             s = A.size + sizeOffset
 //   pivot position   q = A.min + pivot * A.size + anchoredPosition          (parent frame)
 //   own rectangle    [-pivot * s, (1 - pivot) * s]                           (own frame)
 //   own -> parent    p -> q + R(angle) * (scale * p)

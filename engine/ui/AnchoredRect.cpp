@@ -1,4 +1,4 @@
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/AnchoredRect.h"
 
 #include <cmath>
 
@@ -9,12 +9,12 @@
 
 namespace sl {
 
-RectLayoutInput RectTransform::layoutInput() const {
+RectLayoutInput AnchoredRect::layoutInput() const {
     RectLayoutInput in;
     in.anchorMin = anchorMin;
     in.anchorMax = anchorMax;
     in.pivot = pivot;
-    in.sizeDelta = sizeDelta;
+    in.sizeOffset = sizeOffset;
     in.anchoredPosition = anchoredPosition;
     const Transform& t = transform();
     in.scale = glm::vec2(t.localScale()) * animationScale;
@@ -24,7 +24,7 @@ RectLayoutInput RectTransform::layoutInput() const {
     return in;
 }
 
-const UiPlacement& RectTransform::layoutIn(const UiPlacement& parent) {
+const UiPlacement& AnchoredRect::layoutIn(const UiPlacement& parent) {
     const RectLayout l = layoutRect(parent.rect, layoutInput());
     placement_.rect = l.rect;
     placement_.toScreen = parent.toScreen * l.toParent;
@@ -46,7 +46,7 @@ bool placementOf(SceneObject& object, glm::ivec2 screen, UiPlacement& out) {
     UiPlacement parentPlacement;
     if (!placementOf(*parent, screen, parentPlacement))
         return false;
-    if (RectTransform* rt = object.findComponent<RectTransform>())
+    if (AnchoredRect* rt = object.findComponent<AnchoredRect>())
         out = rt->layoutIn(parentPlacement);
     else
         out = parentPlacement;
@@ -63,12 +63,12 @@ glm::ivec2 currentScreen(const SceneObject& object) {
 
 } // namespace
 
-bool RectTransform::refreshLayout() {
+bool AnchoredRect::refreshLayout() {
     UiPlacement p;
     return placementOf(object(), currentScreen(object()), p);
 }
 
-void RectTransform::screenCorners(glm::vec2 out[4]) {
+void AnchoredRect::screenCorners(glm::vec2 out[4]) {
     if (!refreshLayout()) {
         for (int i = 0; i < 4; ++i)
             out[i] = glm::vec2(0.0f);
@@ -81,7 +81,7 @@ void RectTransform::screenCorners(glm::vec2 out[4]) {
     out[3] = placement_.toScreen.apply({r.max.x, r.min.y});
 }
 
-bool screenPointToLocal(const RectTransform& rect, glm::vec2 screenPoint, glm::vec2& local) {
+bool screenPointToLocal(const AnchoredRect& rect, glm::vec2 screenPoint, glm::vec2& local) {
     if (!rect.laidOut())
         return false;
     UiTransform2D inv;

@@ -10,12 +10,12 @@
 
 namespace sl {
 
-class RectTransform : public Component {
+class AnchoredRect : public Component {
 public:
     glm::vec2 anchorMin{0.5f};        // 0 ... 1 of the parent rectangle
     glm::vec2 anchorMax{0.5f};        // 0 ... 1 of the parent rectangle
     glm::vec2 pivot{0.5f};            // 0 ... 1 of the own rectangle
-    glm::vec2 sizeDelta{100.0f};      // rect units added to the anchor box's size
+    glm::vec2 sizeOffset{100.0f};      // rect units added to the anchor box's size
     glm::vec2 anchoredPosition{0.0f}; // rect units from the anchor reference point to the pivot
     // Extra factor on the shown size about the pivot, for UI animations (pulsing buttons); 1 = none.
     glm::vec2 animationScale{1.0f};
@@ -54,6 +54,6 @@ private:
 // rect units (so a rectangle with its pivot at the bottom-right corner reads x in -width ... 0 and y in
 // 0 ... height). The point need not lie inside. False when the rectangle has no layout yet or is squashed to
 // nothing (a zero scale); `local` is then left alone. Canvases draw over the screen, so no camera is needed.
-bool screenPointToLocal(const RectTransform& rect, glm::vec2 screenPoint, glm::vec2& local);
+bool screenPointToLocal(const AnchoredRect& rect, glm::vec2 screenPoint, glm::vec2& local);
 
 } // namespace sl

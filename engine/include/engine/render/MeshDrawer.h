@@ -11,7 +11,7 @@
 
 namespace sl {
 
-class MeshRenderer : public Component {
+class MeshDrawer : public Component {
 public:
     // A built-in shape ("box", "plane", "quad", "cylinder", "sphere", "capsule", "ramp", "ring") or a mesh file
     // ("meshes/track.json"); see MeshLibrary.
@@ -20,7 +20,7 @@ public:
     bool castShadows = true;
     bool receiveShadows = true;
 
-    ~MeshRenderer() override;
+    ~MeshDrawer() override;
     void onEnable() override;
     void onDisable() override;
 
