@@ -1,8 +1,9 @@
 // One physics step of a level-sized world: a vehicle riding on raycast wheels over a 20,000-triangle track
 // among 50 dynamic crates at rest (asleep, or kept awake) and 3,000 small static objects. Reports the median
 // and the 99th percentile of the step (median_us, p99_us), and the wheels' own share per vehicle.
-// Awake crates standing on the track mesh cost far more than on box geometry: Bullet's box-against-triangle
-// contacts are its expensive path (the _OnSlabs variants show the difference).
+// Bullet's box-against-triangle contacts are its expensive path (several triangles under each crate, one query
+// each); the world keeps the contacts of a body that stays put (CompoundMeshAlgorithm), so awake crates resting on
+// the mesh cost about as much as on box geometry (the _OnSlabs variants).
 #include <algorithm>
 #include <chrono>
 #include <cmath>

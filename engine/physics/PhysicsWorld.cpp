@@ -7,6 +7,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "BulletMath.h"
+#include "CompoundMeshAlgorithm.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
@@ -128,8 +129,17 @@ public:
     int depenetrationCaps = 0; // bodies with a finite cap
 };
 
+namespace {
+btDefaultCollisionConstructionInfo collisionInfo() {
+    btDefaultCollisionConstructionInfo info;
+    // The algorithm pool's cells must hold our own algorithm too (Bullet places it in a cell without checking).
+    info.m_customCollisionAlgorithmMaxElementSize = static_cast<int>(sizeof(CompoundMeshAlgorithm));
+    return info;
+}
+} // namespace
+
 struct PhysicsWorld::Bullet {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{collisionInfo()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -153,6 +163,8 @@ struct PhysicsWorld::Pair {
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(&scene), bt_(std::make_unique<Bullet>()) {
     bt_->world = std::make_unique<WorldImpl>(&bt_->dispatcher, &bt_->broadphase, &bt_->solver, &bt_->config);
     world_ = bt_->world.get();
+    // Resting bodies on triangle meshes keep their contacts instead of querying every triangle each step.
+    CompoundMeshAlgorithm::registerWith(bt_->dispatcher);
     world_->setGravity(bt::toBt(gravity_));
     // Static objects sleep; only active objects get their bounds refreshed each step.
     world_->setForceUpdateAllAabbs(false);

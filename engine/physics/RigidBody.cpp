@@ -209,6 +209,9 @@ void RigidBody::placeCompoundChildren() {
         compound_->updateChildTransform(c->childIndex_, bt::transform(q, c->bodyLocalPos_ - centerOfMass_), false);
     }
     compound_->recalculateLocalAabb();
+    // The compound's user index counts placements: contacts kept for a resting body (CompoundMeshAlgorithm) are
+    // queried again once its colliders moved inside it.
+    compound_->setUserIndex(compound_->getUserIndex() + 1);
 }
 
 void RigidBody::applyMassProperties() {
