@@ -76,7 +76,7 @@ TEST_F(MeshRest, RestingCrateFollowsAPushAColliderMoveAndAMovedMesh) {
     EXPECT_LT(glm::length(crate.velocity()), 0.01f);
 
     // The box moved 0.3 m up inside its object: the object sinks until the box stands on the surface again.
-    crate.object().getComponent<sl::BoxCollider>()->setCenter({0, 0.3f, 0});
+    crate.object().findComponent<sl::BoxCollider>()->setCenter({0, 0.3f, 0});
     stepKeptAwake(crate, 200);
     EXPECT_NEAR(crate.position().y, 0.2f, 0.003f);
 
