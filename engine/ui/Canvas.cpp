@@ -28,6 +28,7 @@ const std::vector<Canvas*>& Canvas::liveCanvases() {
 }
 
 void Canvas::onEnable() {
+    UiEventSystem::of(runtime()); // the dispatcher exists from the first canvas on; it runs after input
     auto& r = registry();
     if (std::find(r.begin(), r.end(), this) == r.end())
         r.push_back(this);
@@ -37,12 +38,6 @@ void Canvas::onDisable() {
     forget(this);
 }
 
-void Canvas::onPhysicsStep() {
-    UiEventSystem::of(runtime()).process(runtime());
-}
-void Canvas::onFrame() {
-    UiEventSystem::of(runtime()).process(runtime());
-}
 
 float Canvas::scaleFor(int screenWidth, int screenHeight) const {
     if (scaleMode == CanvasScaleMode::ConstantPixelSize)

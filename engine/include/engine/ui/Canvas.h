@@ -37,12 +37,9 @@ public:
     // Every live canvas of every scene, in the order they came to life.
     static const std::vector<Canvas*>& liveCanvases();
 
+    // Enabling a canvas makes sure the pointer dispatcher exists; the runtime runs it right after input.
     void onEnable() override;
     void onDisable() override;
-    // A live canvas runs the pointer dispatch (once a frame, whichever canvas comes first; see
-    // UiEventSystem.h).
-    void onPhysicsStep() override;
-    void onFrame() override;
 
 private:
     UiPlacement placement_;

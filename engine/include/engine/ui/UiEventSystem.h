@@ -3,11 +3,10 @@
 // screen size, reads the frame's pointers (mouse and every touch, each tracked on its own) and delivers
 // presses, drags, releases and clicks.
 //
-// It belongs right after input is read and before the physics steps, so that a touch reaches the controls
-// before the step that uses it. Until the runtime calls process() there, every live canvas runs it from its
-// physics-step hook (the first step of the frame) or, in a frame without physics steps (paused), from its
-// frame hook; the first call of a frame does the work. An EventSystem component does the same from wherever
-// it is placed: put it on the first object of a scene so its step hook runs before the controls' hooks.
+// It runs right after input is read and before the physics steps (the runtime calls afterInput() on the
+// persistent scene's systems), so a touch reaches the controls before the step that uses it, also while
+// paused. The first canvas to come to life creates it. process() does the work once a frame; an
+// EventSystem component that calls it from its own hooks is left for scenes that want it explicitly.
 #include <cstdint>
 #include <vector>
 
