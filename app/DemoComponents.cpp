@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/store/SettingsStore.h"
 
 namespace app {
 
@@ -24,6 +25,16 @@ void KeySound::onFrame() {
 
 void DemoSpin::onFrame() { transform().rotateLocal({0.0f, degreesPerSecond * time().delta(), 0.0f}); }
 
+void RideLauncher::onFrame() {
+    if (runtime().input().keyDown(key))
+        Ride();
+}
+
+void RideLauncher::Ride() {
+    runtime().store().setInt("SelectedCar", vehicle);
+    runtime().scenes().loadScene(scene);
+}
+
 void registerDemoTypes(sl::TypeRegistry& r) {
     if (r.find("KeySound"))
         return;
@@ -32,6 +43,11 @@ void registerDemoTypes(sl::TypeRegistry& r) {
         .field("clip", &KeySound::clip, "clip name")
         .field("volume", &KeySound::volume, "0 ... 1");
     r.component<DemoSpin>("DemoSpin").field("degreesPerSecond", &DemoSpin::degreesPerSecond, "degrees per second");
+    r.component<RideLauncher>("RideLauncher")
+        .field("key", &RideLauncher::key, "engine key code")
+        .field("vehicle", &RideLauncher::vehicle, "vehicle number 1 ... 10")
+        .field("scene", &RideLauncher::scene)
+        .method("Ride", &RideLauncher::Ride);
 }
 
 } // namespace app

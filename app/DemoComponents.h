@@ -30,6 +30,17 @@ public:
     void onFrame() override;
 };
 
+// Starts a ride: stores the vehicle number and loads the scene, on a key or from a button ("Ride").
+class RideLauncher : public sl::Component {
+public:
+    int key = 13;                 // engine key code (Return by default)
+    int vehicle = 5;              // vehicle number stored under "SelectedCar" (5 ... 7 are the motorbikes)
+    std::string scene = "Level1"; // scene to load
+
+    void onFrame() override;
+    void Ride();
+};
+
 void registerDemoTypes(sl::TypeRegistry& registry);
 
 } // namespace app
