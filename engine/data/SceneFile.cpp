@@ -3,7 +3,6 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
-#include <mutex>
 #include <sstream>
 #include <unordered_map>
 #include <unordered_set>
@@ -298,10 +297,6 @@ private:
     std::vector<std::shared_ptr<const Template>> templates_;
 };
 
-std::mutex& templateCacheMutex() {
-    static std::mutex m;
-    return m;
-}
 std::unordered_map<std::string, std::shared_ptr<const Template>>& templateCache() {
     static std::unordered_map<std::string, std::shared_ptr<const Template>> cache;
     return cache;
@@ -348,18 +343,15 @@ Result<std::shared_ptr<const Template>> Template::fromJson(const Json& document,
 }
 
 Result<std::shared_ptr<const Template>> Template::load(const std::string& assetPath) {
-    {
-        std::lock_guard lock(templateCacheMutex());
-        if (auto it = templateCache().find(assetPath); it != templateCache().end())
-            return it->second;
-    }
+    // Everything runs on the main thread: the cache needs no lock.
+    if (auto it = templateCache().find(assetPath); it != templateCache().end())
+        return it->second;
     auto doc = readJsonFile(assetPath);
     if (!doc)
         return makeError(doc.error());
     auto t = fromJson(*doc, assetPath);
     if (!t)
         return t;
-    std::lock_guard lock(templateCacheMutex());
     templateCache()[assetPath] = *t;
     return t;
 }
