@@ -20,6 +20,7 @@ const char* usageText() {
            "  --hold KEY:FROM-TO  hold a key from frame FROM up to frame TO (KEY: a character, space, up, rshift, ...)\n"
            "  --trace NAME        print the object's position, speed and angles every 10 frames\n"
            "                      (NAME \"selected\" follows the level's selected vehicle)\n"
+           "  --touch             play with the on-screen controls, as on a phone (the mouse is a finger)\n"
            "  --help              this text\n";
 }
 
@@ -53,6 +54,8 @@ sl::Result<AppOptions> parseCommandLine(const std::vector<std::string>& args) {
         };
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--touch") {
+            o.touch = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--scene") {

@@ -110,6 +110,8 @@ int runGame(const AppOptions& options, const char* argv0) {
         SL_LOG_ERROR("app", "the build list has no scenes");
         return 1;
     }
+    runtime.input().setTouchScreen(options.touch);
+
     // Testers' scripted keys and trace, kept across scene loads.
     sl::ScriptedInput script;
     for (const AppOptions::Hold& h : options.holds)

@@ -37,6 +37,13 @@ int runWindowLoop(Runtime& runtime, const WindowLoopOptions& options) {
     }
     installUiPictureLoader();
     SdlInput devices;
+    // Phones play by touch; a desktop does when it has a touch screen (or the game was told so).
+#ifdef __ANDROID__
+    runtime.input().setTouchScreen(true);
+#else
+    if (SDL_GetNumTouchDevices() > 0)
+        runtime.input().setTouchScreen(true);
+#endif
     DebugOverlay overlay;
     overlay.setVisible(options.overlay);
     overlay.setGlDescription(window.description());

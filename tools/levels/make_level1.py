@@ -52,6 +52,64 @@ def bike_visuals(n):
     ]
 
 
+def rect(anchor_min, anchor_max, pivot, size, position):
+    return {"type": "AnchoredRect", "fields": {"anchorMin": anchor_min, "anchorMax": anchor_max, "pivot": pivot,
+                                               "sizeOffset": size, "anchoredPosition": position}}
+
+
+def image(colour, raycast=True):
+    return {"type": "Image", "fields": {"color": colour, "raycastTarget": raycast}}
+
+
+def label(text, size=24):
+    return {"name": "Label", "components": [
+        rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
+        {"type": "Text", "fields": {"text": text, "fontSize": size, "color": [1, 1, 1, 0.95],
+                                    "alignment": "MiddleCenter", "wrap": False}}]}
+
+
+def touch_panel(set_name, component):
+    """The on-screen controls of a two-wheeler: two sticks and the named buttons, read by the touch component
+    on the panel. Both stick backgrounds are named "Stick" (a press on either runs the stick mapping) and have
+    their pivot at the bottom-right corner, as the mapping expects; the right stick drives and steers, the
+    small left one (kept within the bottom 170 pixels) shifts the rider's weight."""
+    base = f"Controls/{set_name}/Touch/TouchPanel"
+
+    def stick(pad, anchor, pad_pos, size, knob):
+        return {"name": pad, "components": [rect(anchor, anchor, anchor, [size, size], pad_pos)], "children": [
+            {"name": "Stick", "components": [rect([1, 0], [1, 0], [1, 0], [size, size], [0, 0]),
+                                             image([1, 1, 1, 0.18])],
+             "children": [{"name": "Knob", "components": [rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [knob, knob], [0, 0]),
+                                                          image([1, 1, 1, 0.55], raycast=False)]}]}]}
+
+    def button(name, text, anchor, position, size, colour):
+        return {"name": name, "components": [rect(anchor, anchor, anchor, size, position), image(colour)],
+                "children": [label(text)]}
+
+    red, grey, blue = [0.85, 0.2, 0.15, 0.55], [0.2, 0.2, 0.22, 0.55], [0.15, 0.4, 0.85, 0.55]
+    return {"name": "Touch", "active": False, "components": [
+        {"type": "Canvas", "fields": {"referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}}],
+        "children": [{"name": "TouchPanel", "components": [
+            rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]), image([0, 0, 0, 0]),
+            {"type": component, "fields": {"bgImgJoyRight": f"{base}/RightPad/Stick",
+                                           "bgImgJoyLeft": f"{base}/LeftPad/Stick"}}],
+            "children": [
+                stick("RightPad", [1, 0], [-40, 40], 260, 110),
+                stick("LeftPad", [0, 0], [20, 10], 140, 60),
+                button("Button_X", "BRAKE", [1, 0], [-330, 40], [120, 120], red),
+                button("Button_rev", "REV", [1, 0], [-330, 180], [120, 64], grey),
+                button("Button_R", "RESET", [1, 1], [-40, -110], [130, 64], grey),
+                button("Button_Rf", "START", [1, 1], [-190, -110], [130, 64], grey),
+                button("Button_E", "ESP", [1, 1], [-340, -110], [130, 64], blue),
+            ]}]}
+
+
+def control_set(name, keyboard_type, touch_type, active=False):
+    return {"name": name, "active": active, "components": [{"type": "ControlsByDevice", "fields": {
+        "keyboardControls": f"Controls/{name}/Keyboard", "touchControls": f"Controls/{name}/Touch"}}],
+        "children": [{"name": "Keyboard", "components": [{"type": keyboard_type}]}, touch_panel(name, touch_type)]}
+
+
 def static_box(name, position, size, colour, rotation=(0, 0, 0)):
     return {"name": name, "position": list(position), "rotation": list(rotation), "scale": list(size),
             "components": [{"type": "BoxCollider", "fields": {"size": [1, 1, 1]}}, renderer("box", colour)]}
@@ -103,8 +161,8 @@ def main():
         # The scene's own control set and input are those of vehicle 1, which the router falls back to.
         {"name": "Controls", "children": [
             {"name": "CarControls", "active": True},
-            {"name": "BikeControls", "active": False, "components": [{"type": "keyboardControlsBike"}]},
-            {"name": "CycleControls", "active": False, "components": [{"type": "keyboardControls"}]}]},
+            control_set("BikeControls", "keyboardControlsBike", "mobileControlsBike"),
+            control_set("CycleControls", "keyboardControls", "mobileControls")]},
         {"name": "Vehicles", "children": vehicles},
         *[v for n in (5, 6, 7) for v in bike_visuals(n)],
         {"name": "MainCamera", "tag": "MainCamera", "position": [0, 4, -10], "components": [

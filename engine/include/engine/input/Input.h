@@ -80,6 +80,9 @@ public:
     const std::vector<Pointer>& pointers() const { return pointers_; }
     // Device acceleration in units of g (x right, y up, z out of the screen); (0, 0, -1) lying flat.
     const glm::vec3& tilt() const { return tilt_; }
+    // True on a device whose player touches the screen (phones; a desktop with a touch screen or --touch).
+    bool touchScreen() const { return touchScreen_; }
+    void setTouchScreen(bool touch) { touchScreen_ = touch; }
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
 
@@ -112,6 +115,7 @@ private:
     std::vector<Pointer> pointers_;
     glm::vec3 tilt_{0.0f, 0.0f, -1.0f};
     int screenWidth_ = 1280, screenHeight_ = 720;
+    bool touchScreen_ = false;
 };
 
 // A test script: actions keyed by frame number (the frame about to begin).

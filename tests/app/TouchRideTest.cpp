@@ -1,0 +1,72 @@
+// On a touch screen the level shows the on-screen controls, and a finger on the right stick rides the bike.
+#include <gtest/gtest.h>
+
+#include "GameApp.h"
+#include "engine/data/BuildList.h"
+#include "engine/data/SceneFile.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Paths.h"
+#include "engine/scene/Runtime.h"
+#include "engine/store/SettingsStore.h"
+#include "game/twowheel/MotorBikeControl.h"
+#include "game/vehicles/VehicleManager.h"
+
+namespace {
+
+struct Level {
+    explicit Level(bool touch) {
+        app::registerAllTypes();
+        sl::setAssetDirectory(STUNTLANE_ASSET_DIR);
+        sl::installDataServices(runtime);
+        runtime.input().setTouchScreen(touch);
+        runtime.store().setInt("SelectedCar", 5);
+        EXPECT_TRUE(sl::loadBuildList(runtime.scenes(), "scenes/BuildList.json").ok());
+        EXPECT_TRUE(runtime.scenes().loadSceneNow("Level1").ok());
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            runtime.frame(1.0f / 60.0f);
+    }
+    sl::Runtime runtime;
+};
+
+TEST(TouchRide, TheDeviceChoosesKeyboardOrTouchControls) {
+    for (bool touch : {false, true}) {
+        Level level(touch);
+        EXPECT_EQ(level.runtime.scenes().find("Controls/BikeControls/Touch") != nullptr, touch);
+        EXPECT_EQ(level.runtime.scenes().find("Controls/BikeControls/Keyboard") != nullptr, !touch);
+        EXPECT_EQ(level.runtime.scenes().find("Controls/CycleControls"), nullptr); // not a bicycle
+    }
+}
+
+TEST(TouchRide, AFingerOnTheRightStickDrivesTheMotorbike) {
+    Level level(true);
+    level.frames(30); // settle on the suspension
+    auto* hub = level.runtime.scenes().find("gameScenario")->findComponent<game::MotorBikeControl>();
+    ASSERT_NE(hub, nullptr);
+    const float startZ = game::VehicleManager::SelectedCar->transform().position().z;
+
+    // The right stick's background spans x 980 ... 1240 and y 40 ... 300 on a 1280 x 720 screen.
+    sl::Input& in = level.runtime.input();
+    in.pointerDown(0, {1110, 170});
+    level.frames(1);
+    in.pointerMove(0, {1110, 280}); // pushed forward
+    level.frames(1);
+    EXPECT_GT(hub->Vertical, 0.5f);
+    EXPECT_NEAR(hub->Horizontal, 0.0f, 0.05f);
+    level.frames(120);
+    EXPECT_GT(game::VehicleManager::SelectedCar->transform().position().z, startZ + 2.0f);
+
+    in.pointerUp(0, {1110, 280}); // lifting the finger ends the throttle
+    level.frames(2);
+    EXPECT_EQ(hub->Vertical, 0.0f);
+
+    // The ESP button flips the assist and survives the release.
+    in.pointerDown(1, {1215 - 340, 720 - 142}); // inside "Button_E"
+    level.frames(1);
+    in.pointerUp(1, {1215 - 340, 720 - 142});
+    level.frames(2);
+    EXPECT_TRUE(hub->ESPMode);
+}
+
+} // namespace
