@@ -62,6 +62,7 @@ void Runtime::frame(float realSeconds) {
     time_.frameDelta = scaled; // button handlers and input hooks read this frame's time
 
     // 1. input
+    scenes_->setInFrame(true);
     input_->beginFrame(realSeconds);
     scenes_->forEachScene([](Scene& s) { s.afterInput(); });
 
@@ -99,6 +100,7 @@ void Runtime::frame(float realSeconds) {
 
     // 8. free what was destroyed; a requested scene load replaces the scene
     scenes_->forEachScene([](Scene& s) { s.collectGarbage(); });
+    scenes_->setInFrame(false);
     scenes_->applyPendingLoad();
     ++time_.frameCount;
     for (auto& hook : frameEndHooks_)

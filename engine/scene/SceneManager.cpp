@@ -52,6 +52,12 @@ Result<void> SceneManager::loadSceneNow(int buildIndex) {
 }
 
 Result<void> SceneManager::loadIndex(int index) {
+    if (inFrame_ || switching_) {
+        SL_LOG_WARN("scene", "scene \"" << buildList_[static_cast<size_t>(index)].name
+                                         << "\" asked to load at once during a frame or a scene change: it loads at the frame's end");
+        pending_ = index;
+        return {};
+    }
     const SceneEntry& entry = buildList_[static_cast<size_t>(index)];
     auto next = std::make_unique<Scene>(entry.name, index);
     Result<void> built = [&]() -> Result<void> {
@@ -66,6 +72,12 @@ Result<void> SceneManager::loadIndex(int index) {
         SL_LOG_ERROR("scene", "scene \"" << entry.name << "\" failed to load and was not started: " << built.error());
         return built;
     }
+    // Hooks that run while scenes change (unload, awaken) may ask for loads too: those wait as well.
+    switching_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{switching_};
     if (active_) {
         // Objects marked to survive move to the persistent scene before the old scene goes.
         for (SceneObject* root : active_->roots())

@@ -166,6 +166,19 @@ TEST(Frame, DelayedCallsAndRoutinesRunOnScaledTimeAndDieWithTheirObject) {
     SUCCEED(); // nothing ran on freed memory (the sanitizer build checks this)
 }
 
+// Asks for an immediate load from inside a frame: it must wait for the frame's end.
+class ImpatientLoader : public sl::Component {
+public:
+    bool asked = false;
+    void onFrame() override {
+        if (asked)
+            return;
+        asked = true;
+        EXPECT_TRUE(runtime().scenes().loadSceneNow("Next").ok());
+        EXPECT_EQ(runtime().scenes().activeSceneName(), "First"); // still running this scene's hooks
+    }
+};
+
 // Asks for a scene load in its frame hook and keeps working after the request.
 class Loader : public sl::Component {
 public:
@@ -199,6 +212,21 @@ TEST(Frame, SceneLoadHappensAtTheEndOfTheFrame) {
     const std::vector<std::string> expected{"after-request:First", "late.frame", "late.after", "late.disable",
                                             "late.destroy",        "n.create",   "n.enable",   "n.start"};
     EXPECT_EQ(j.lines, expected);
+}
+
+TEST(Frame, AnImmediateLoadDuringAFrameWaitsForItsEnd) {
+    sl::Runtime runtime;
+    runtime.scenes().addScene({"First", "", [](sl::Scene& s) -> sl::Result<void> {
+                                   s.createObject("l").addComponent<ImpatientLoader>();
+                                   s.createObject("after").addComponent<Recorder>();
+                                   return {};
+                               }});
+    runtime.scenes().addScene({"Next", "", [](sl::Scene&) -> sl::Result<void> { return {}; }});
+    ASSERT_TRUE(runtime.scenes().loadSceneNow("First").ok());
+    sl::LogCapture log;
+    runtime.frame(0.02f);
+    EXPECT_EQ(runtime.scenes().activeSceneName(), "Next");
+    EXPECT_TRUE(log.contains("loads at the frame's end", "scene"));
 }
 
 TEST(Frame, ObjectsKeptAcrossLoadsSurviveAndAFailedLoadKeepsTheScene) {

@@ -37,6 +37,8 @@ public:
     void loadScene(int buildIndex);
     bool loadPending() const { return pending_ >= 0; }
     // Loads at once (start-up, tests). A scene that fails to build is not started; the old one stays.
+    // Asked for during a frame, the load waits for the end of the frame instead (the running scene's hooks
+    // may still be on the stack), as loadScene() does.
     Result<void> loadSceneNow(std::string_view name);
     Result<void> loadSceneNow(int buildIndex);
     // Makes a fresh running scene from code (tests, tools); it is not on the build list.
@@ -71,6 +73,8 @@ public:
             f(*active_);
     }
     void applyPendingLoad();
+    // Set by the runtime while a frame runs.
+    void setInFrame(bool inFrame) { inFrame_ = inFrame; }
     void unloadAll();
 
 private:
@@ -82,6 +86,8 @@ private:
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
     int pending_ = -1;
+    bool inFrame_ = false;
+    bool switching_ = false; // unloading the old scene or awakening the new one
 };
 
 } // namespace sl
