@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/MeshDrawer.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
@@ -27,6 +28,14 @@ void setSpringRate(sl::WheelCollider& w, float rate) {
     sl::SuspensionSpring s = w.suspensionSpring();
     s.spring = rate; // damper and target position stay
     w.setSuspensionSpring(s);
+}
+
+// The wheel's renderer shows the tint through its material colour; a wheel mesh without one is left alone.
+void paint(const sl::Ref<sl::SceneObject>& mesh, const glm::vec4& colour) {
+    if (!mesh)
+        return;
+    if (sl::MeshDrawer* drawer = mesh->findComponent<sl::MeshDrawer>())
+        drawer->material.color = colour;
 }
 
 void setSidewaysStiffness(sl::WheelCollider& w, float stiffness) {
@@ -79,6 +88,7 @@ void pro_bike5Bike::onCreate() {
         SL_LOG_WARN("game", object().path() << ": pro_bike5Bike needs a RigidBody on its object; it will not ride");
     }
     frontTint_ = rearTint_ = kBlack;
+    showTints();
     frontBrakePower *= 30.0f;
     EngineTorque *= 20.0f;
     if (coll_rearWheel)
@@ -317,6 +327,14 @@ void pro_bike5Bike::onPhysicsStep() {
     // 19. No drive while crashed.
     if (crashed)
         rear->setMotorTorque(0.0f);
+
+    // The tints of this step reach the wheel renderers once, when the step is done.
+    showTints();
+}
+
+void pro_bike5Bike::showTints() {
+    paint(meshFrontWheel, frontTint_);
+    paint(meshRearWheel, rearTint_);
 }
 
 void pro_bike5Bike::ShiftGears() {

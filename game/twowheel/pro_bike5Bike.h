@@ -80,7 +80,8 @@ public:
     float maxSteerAngle() const { return tempMaxWheelAngle; }
     int normalFrontSpring() const { return normalFrontSuspSpring; }
     int normalRearSpring() const { return normalRearSuspSpring; }
-    // Wheel tints of this step (the renderer's material colour): black, green (drive) or red (brake).
+    // Wheel tints of this step, shown as the material colour of the wheel meshes' renderers: black, green
+    // (drive) or red (brake).
     const glm::vec4& frontWheelTint() const { return frontTint_; }
     const glm::vec4& rearWheelTint() const { return rearTint_; }
 
@@ -90,6 +91,7 @@ public:
 private:
     friend void registerMotorbikeChassis(sl::TypeRegistry& registry);
     void commitCenterOfMass();
+    void showTints(); // copies this step's tints into the wheel meshes' renderers
     void setMarker(int axis, float value);
     float marker(int axis) const;
 

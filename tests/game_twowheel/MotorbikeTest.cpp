@@ -1,8 +1,9 @@
 // The motorbike chassis in the real physics world: speed, wheelie and stoppie, steering, crash and restart,
-// reverse, gears, speed rounding and the rear-brake grip loss.
+// reverse, gears, speed rounding, the rear-brake grip loss and the wheel tints.
 #include <cmath>
 
 #include "MotorbikeFixture.h"
+#include "engine/render/MeshDrawer.h"
 
 namespace {
 
@@ -266,6 +267,33 @@ TEST_F(Motorbike, RearGripLossReachesItsCapAfter36StepsAtRest) {
     step(10);
     EXPECT_NEAR(bike->rearGripLoss(), 0.4f, 1e-4f);
     EXPECT_NEAR(bike->coll_frontWheel->sidewaysFriction().stiffness, 0.6f, 1e-4f);
+}
+
+TEST_F(Motorbike, WheelRenderersShowDriveAndBrakeTints) {
+    spawnBike(6);
+    sl::MeshDrawer& front = bike->meshFrontWheel->addComponent<sl::MeshDrawer>();
+    sl::MeshDrawer& rear = bike->meshRearWheel->addComponent<sl::MeshDrawer>();
+    front.material.color = rear.material.color = glm::vec4(1.0f);
+    const glm::vec4 black(0, 0, 0, 1), green(0, 1, 0, 1), red(1, 0, 0, 1);
+    struct Case {
+        const char* what;
+        float vertical;
+        bool rearBrake;
+        glm::vec4 front, rear;
+    };
+    for (const Case& c : {Case{"coasting", 0.0f, false, black, black}, Case{"throttle", 0.5f, false, black, green},
+                          Case{"front brake", -1.0f, false, red, black},
+                          Case{"throttle and rear brake", 0.5f, true, black, red},
+                          Case{"coasting again", 0.0f, false, black, black}}) {
+        SCOPED_TRACE(c.what);
+        hub->Vertical = c.vertical;
+        hub->rearBrakeOn = c.rearBrake;
+        step();
+        EXPECT_EQ(front.material.color, c.front);
+        EXPECT_EQ(rear.material.color, c.rear);
+        EXPECT_EQ(bike->frontWheelTint(), c.front);
+        EXPECT_EQ(bike->rearWheelTint(), c.rear);
+    }
 }
 
 TEST_F(Motorbike, CreationScalesTorquesAndReadsTheSprings) {
