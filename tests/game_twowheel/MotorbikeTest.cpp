@@ -1,5 +1,5 @@
 // The motorbike chassis in the real physics world: speed, wheelie and stoppie, steering, crash and restart,
-// reverse, gears, speed rounding, the rear-brake grip loss and the wheel tints.
+// reverse, gears, speed rounding, the rear-brake grip loss, the spring changes and the wheel tints.
 #include <cmath>
 
 #include "MotorbikeFixture.h"
@@ -81,6 +81,63 @@ TEST_F(Motorbike, HardFrontBrakingAtSpeedLiftsTheRear) {
     EXPECT_GT(mostNoseDown, 1.5f);
     EXPECT_LT(pro_bike5Bike::bikeSpeed, 5.0f); // and it stops
     EXPECT_FALSE(bike->crashed);
+}
+
+TEST_F(Motorbike, WheelieStiffensTheRearSpringByTheNoseUpAngleUpToItsCap) {
+    spawnBike(5, {0, 30, 0}, 1); // in the air, so the attitude set below holds for the step
+    sl::WheelCollider& rear = *bike->coll_rearWheel;
+    const float normal = static_cast<float>(bike->normalRearSpring());
+    struct Case {
+        float noseUp; // degrees
+        bool esp;
+        float extra; // N/m over the normal rate
+    };
+    for (const Case c :
+         {Case{10, false, 5000}, Case{30, true, 15000}, Case{40, false, 20000}, Case{60, false, 20000}}) {
+        SCOPED_TRACE(c.noseUp);
+        sl::SuspensionSpring spring = rear.suspensionSpring();
+        spring.spring = normal;
+        rear.setSuspensionSpring(spring);
+        body->setRotation(glm::angleAxis(glm::radians(-c.noseUp), glm::vec3(1, 0, 0)));
+        body->setAngularVelocity(glm::vec3(0.0f));
+        hub->ESPMode = c.esp;
+        hub->Vertical = 1.0f;
+        step();
+        ASSERT_FALSE(bike->crashed);
+        EXPECT_NEAR(rear.suspensionSpring().spring, normal + c.extra, 50.0f);
+        EXPECT_LE(rear.suspensionSpring().spring, normal + 20000.0f);
+    }
+    // Off the throttle the rate comes down by 500 a step.
+    const float stiff = rear.suspensionSpring().spring;
+    hub->Vertical = 0.0f;
+    step(4);
+    EXPECT_FLOAT_EQ(rear.suspensionSpring().spring, stiff - 2000.0f);
+}
+
+TEST_F(Motorbike, FrontBrakingSoftensTheForkAfterwardsAndBrakesNothingInTheAir) {
+    spawnBike(6);
+    sl::WheelCollider& front = *bike->coll_frontWheel;
+    hub->Vertical = -1.0f;
+    step();
+    EXPECT_TRUE(bike->frontForkBlocked());
+    EXPECT_FLOAT_EQ(front.brakeTorque(), bike->frontBrakePower);
+    // The first step without front braking drops the fork to 0 and stiffens it by 500 per step from there.
+    hub->Vertical = 0.0f;
+    step();
+    EXPECT_FALSE(bike->frontForkBlocked());
+    EXPECT_FLOAT_EQ(front.suspensionSpring().spring, 500.0f);
+    step();
+    EXPECT_FLOAT_EQ(front.suspensionSpring().spring, 1000.0f);
+    // Braking with the front wheel off the ground gives no torque at all and the riding centre of mass.
+    body->setPosition(body->position() + glm::vec3(0, 5, 0));
+    body->setVelocity(glm::vec3(0.0f));
+    hub->Vertical = -1.0f;
+    step();
+    ASSERT_TRUE(bike->frontWheelInAir());
+    EXPECT_EQ(front.brakeTorque(), 0.0f);
+    EXPECT_EQ(bike->coll_rearWheel->motorTorque(), 0.0f);
+    EXPECT_FLOAT_EQ(body->centerOfMass().y, bike->normalCoM);
+    EXPECT_EQ(bike->frontWheelTint(), glm::vec4(0, 0, 0, 1));
 }
 
 TEST_F(Motorbike, SteeringFollowsTheSpeedCurve) {
