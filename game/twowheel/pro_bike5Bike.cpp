@@ -30,11 +30,12 @@ void setSpringRate(sl::WheelCollider& w, float rate) {
     w.setSuspensionSpring(s);
 }
 
-// The wheel's renderer shows the tint through its material colour; a wheel mesh without one is left alone.
+// The wheel's renderer shows the tint through its material colour; it sits on the wheel mesh object or on a
+// child of it (a rim turned to face sideways). A wheel mesh without one is left alone.
 void paint(const sl::Ref<sl::SceneObject>& mesh, const glm::vec4& colour) {
     if (!mesh)
         return;
-    if (sl::MeshDrawer* drawer = mesh->findComponent<sl::MeshDrawer>())
+    if (sl::MeshDrawer* drawer = mesh->findComponentInChildren<sl::MeshDrawer>())
         drawer->material.color = colour;
 }
 
