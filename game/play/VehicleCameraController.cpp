@@ -50,6 +50,10 @@ void VehicleCameraController::onStart() {
         smoothFollowSettings.distance = view->viewDistance;
         smoothFollowSettings.height = view->viewHeight;
         smoothFollowSettings.viewHeightRatio = view->viewHeight_Ratio;
+    } else {
+        SL_LOG_WARN("game", object().path() << ": vehicle \"" << vehicle->name()
+                                            << "\" has no VehicleViewConfig; the chase keeps the camera's own "
+                                               "distance and height");
     }
 }
 

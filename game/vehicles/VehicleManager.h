@@ -39,7 +39,6 @@ public:
 void showControlSet(const sl::Ref<sl::SceneObject>& shown, const sl::Ref<sl::SceneObject>& hiddenA,
                     const sl::Ref<sl::SceneObject>& hiddenB);
 // Enables the input component of one kind on `inputs` and disables the other two.
-
 void enableInputFor(sl::SceneObject* inputs, VehicleKind kind);
 
 void registerVehicleManager(sl::TypeRegistry& registry);

@@ -210,6 +210,20 @@ TEST_F(FollowCamera, AVehicleWithoutChildrenLeavesTheCameraWhereItIs) {
     EXPECT_TRUE(log.contains("no child 0", "game"));
 }
 
+TEST_F(FollowCamera, AVehicleWithoutViewSettingsIsNamedAndChasedWithTheCamerasOwn) {
+    scene->destroyComponent(*view);
+    frame();
+    sl::LogCapture log;
+    auto& c = addCamera();
+    frame();
+    EXPECT_FALSE(c.vehicleView);
+    EXPECT_EQ(c.smoothFollowSettings.distance, 10.0f);
+    EXPECT_EQ(c.smoothFollowSettings.height, 5.0f);
+    EXPECT_EQ(c.smoothFollowSettings.viewHeightRatio, 0.5f);
+    EXPECT_TRUE(log.contains("\"Bike5\" has no VehicleViewConfig", "game"));
+    EXPECT_TRUE(finite(cam().position()));
+}
+
 TEST_F(FollowCamera, APausedFrameDoesNotPoisonTheChase) {
     addCamera();
     drive({0.0f, 0.0f, 10.0f}, 1.0f);
