@@ -152,6 +152,17 @@ TEST(Bridge, RewardNodeSurvivesLoadsAndDeleteWipesTheStore) {
     EXPECT_EQ(g.runtime.scenes().activeSceneName(), "B");
     ASSERT_NE(g.runtime.scenes().find("RewardNode"), nullptr);
 
+    // Reloading a scene that holds one adds no second surviving copy.
+    const char* withNode = R"({"objects": [{"name": "RewardNode", "components": [{"type": "RewardNode"}]}]})";
+    g.runtime.scenes().addScene({"C", "", [withNode](sl::Scene& s) {
+                                     return sl::loadSceneJson(s, sl::Json::parse(withNode), "C.json");
+                                 }});
+    for (int i = 0; i < 3; ++i) {
+        g.runtime.scenes().loadScene("C");
+        g.runtime.frame(0.02f);
+    }
+    EXPECT_EQ(g.runtime.scenes().persistentScene().roots().size(), 1u);
+
     g.runtime.store().setInt("Cash", 900);
     g.runtime.store().setString("lang", "en");
     sl::ScriptedInput script;
