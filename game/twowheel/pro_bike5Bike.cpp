@@ -32,10 +32,15 @@ void setSpringRate(sl::WheelCollider& w, float rate) {
 
 // The wheel's renderer shows the tint through its material colour; it sits on the wheel mesh object or on a
 // child of it (a rim turned to face sideways). A wheel mesh without one is left alone.
-void paint(const sl::Ref<sl::SceneObject>& mesh, const glm::vec4& colour) {
-    if (!mesh)
-        return;
-    if (sl::MeshDrawer* drawer = mesh->findComponentInChildren<sl::MeshDrawer>())
+sl::Ref<sl::MeshDrawer> wheelDrawer(const sl::Ref<sl::SceneObject>& mesh) {
+    return mesh ? sl::Ref<sl::MeshDrawer>(mesh->findComponentInChildren<sl::MeshDrawer>(true)) : sl::Ref<sl::MeshDrawer>();
+}
+
+// Found once and kept; looked for again only while the wheel has none (a renderer may be added later).
+void paint(sl::Ref<sl::MeshDrawer>& drawer, const sl::Ref<sl::SceneObject>& mesh, const glm::vec4& colour) {
+    if (!drawer)
+        drawer = wheelDrawer(mesh);
+    if (drawer)
         drawer->material.color = colour;
 }
 
@@ -334,8 +339,8 @@ void pro_bike5Bike::onPhysicsStep() {
 }
 
 void pro_bike5Bike::showTints() {
-    paint(meshFrontWheel, frontTint_);
-    paint(meshRearWheel, rearTint_);
+    paint(frontDrawer_, meshFrontWheel, frontTint_);
+    paint(rearDrawer_, meshRearWheel, rearTint_);
 }
 
 void pro_bike5Bike::ShiftGears() {

@@ -18,6 +18,7 @@
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/render/MeshDrawer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "game/twowheel/KeyCurve.h"
@@ -91,9 +92,11 @@ public:
 private:
     friend void registerMotorbikeChassis(sl::TypeRegistry& registry);
     void commitCenterOfMass();
-    void showTints(); // copies this step's tints into the wheel meshes' renderers
+    void showTints(); // copies this step's tints into the wheel meshes' renderers (kept once found)
     void setMarker(int axis, float value);
     float marker(int axis) const;
+
+    sl::Ref<sl::MeshDrawer> frontDrawer_, rearDrawer_; // the wheel meshes' renderers, if they have one
 
     // State, in declaration order.
     bool isFrontWheelInAir = true;
