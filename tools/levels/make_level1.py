@@ -2,55 +2,12 @@
 """Writes assets/scenes/Level1.json: the level scene every challenge level is played in.
 
 It holds "gameScenario" with the vehicle router, the car input and the two two-wheeler hubs, the three control
-sets, the ten vehicles (inactive; the motorbikes from their templates), the follow camera, light, sky and a
+sets, the ten vehicles (inactive, each from its template; see vehicles.py), the follow camera, light, sky and a
 practice ground. Run it from the repository root after changing it; the scene file is committed.
 """
 import json
 
-BIKE_COLOURS = {5: [0.85, 0.16, 0.14, 1], 6: [0.15, 0.35, 0.85, 1], 7: [0.2, 0.7, 0.3, 1]}
-
-
-def renderer(mesh, colour, **extra):
-    fields = {"mesh": mesh, "material": {"color": colour}}
-    fields.update(extra)
-    return {"type": "MeshDrawer", "fields": fields}
-
-
-def placeholder_vehicle(name, colour):
-    """A vehicle whose chassis is not built yet: the layout the level relies on (children 0-4) and a body."""
-    return {"name": name, "active": False, "position": [0, 0.6, 0],
-            "components": [{"type": "VehicleViewConfig", "fields": {"viewDistance": 8, "viewHeight": 3, "viewHeight_Ratio": 0.4}}],
-            "children": [
-                {"name": "CameraTarget", "position": [0, 1.0, 0]},
-                {"name": "FixedView", "position": [0, 2.0, -5.0]},
-                {"name": "FinishView", "active": False, "position": [3, 2, 6], "rotation": [10, 210, 0]},
-                {"name": "HurdleHit", "active": False},
-                {"name": "FinishEffect", "active": False},
-                {"name": "Body", "scale": [1.6, 0.8, 3.6], "components": [renderer("box", colour)]},
-            ]}
-
-
-def bike_visuals(n):
-    """Meshes hung under the motorbike template's parts, so the template itself stays physics only."""
-    base = f"Vehicles/Bike{n}"
-    colour = BIKE_COLOURS[n]
-    dark = [0.12, 0.12, 0.13, 1]
-    wheel = lambda: [renderer("cylinder", dark)]
-    return [
-        {"name": "BodyMesh", "parent": base, "position": [0, 0.32, 0.05], "scale": [0.32, 0.36, 1.25],
-         "components": [renderer("box", colour)]},
-        {"name": "Tank", "parent": base, "position": [0, 0.55, 0.25], "scale": [0.36, 0.2, 0.5],
-         "components": [renderer("box", colour)]},
-        {"name": "Rider", "parent": base, "position": [0, 0.95, -0.1], "rotation": [20, 0, 0], "scale": [0.4, 0.45, 0.4],
-         "components": [renderer("capsule", [0.95, 0.85, 0.2, 1])]},
-        {"name": "Helmet", "parent": base, "position": [0, 1.45, 0.05], "scale": [0.3, 0.3, 0.3],
-         "components": [renderer("sphere", [0.1, 0.1, 0.1, 1])]},
-        {"name": "FrontRim", "parent": f"{base}/coll_front_wheel/front_wheel_mesh", "rotation": [0, 0, 90],
-         "scale": [0.64, 0.14, 0.64], "components": wheel()},
-        {"name": "RearRim", "parent": f"{base}/coll_rear_wheel/rear_wheel_mesh", "rotation": [0, 0, 90],
-         "scale": [0.64, 0.16, 0.64], "components": wheel()},
-    ]
-
+from vehicles import renderer, vehicle_entries, vehicle_visuals
 
 def rect(anchor_min, anchor_max, pivot, size, position):
     return {"type": "AnchoredRect", "fields": {"anchorMin": anchor_min, "anchorMax": anchor_max, "pivot": pivot,
@@ -116,17 +73,7 @@ def static_box(name, position, size, colour, rotation=(0, 0, 0)):
 
 
 def main():
-    vehicles = []
-    for n in range(1, 11):
-        if 5 <= n <= 7:
-            # The camera looks at a point height x ratio above the target: a low ratio keeps the road in view.
-            vehicles.append({"template": f"templates/motorbike{n}.json", "name": f"Bike{n}", "active": False,
-                             "position": [0, 0.6, 0],
-                             "overrides": {".": {"VehicleViewConfig": {"viewHeight_Ratio": 0.35}}}})
-        elif n <= 4:
-            vehicles.append(placeholder_vehicle(f"Car{n}", [0.9, 0.55 + 0.1 * n, 0.1, 1]))
-        else:
-            vehicles.append(placeholder_vehicle(f"Cycle{n}", [0.3, 0.3, 0.9 - 0.1 * (n - 8), 1]))
+    vehicles = vehicle_entries()
 
     ground = [
         {"name": "Ground", "position": [0, -0.5, 0], "scale": [400, 1, 400],
@@ -164,7 +111,7 @@ def main():
             control_set("BikeControls", "keyboardControlsBike", "mobileControlsBike"),
             control_set("CycleControls", "keyboardControls", "mobileControls")]},
         {"name": "Vehicles", "children": vehicles},
-        *[v for n in (5, 6, 7) for v in bike_visuals(n)],
+        *vehicle_visuals(),
         {"name": "MainCamera", "tag": "MainCamera", "position": [0, 4, -10], "components": [
             {"type": "Camera", "fields": {"fieldOfView": 60, "nearPlane": 0.3, "farPlane": 500}},
             {"type": "VehicleCameraController"},

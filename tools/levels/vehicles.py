@@ -1,0 +1,63 @@
+"""The ten vehicles every level scene places under "Vehicles" (vehicle n is entry n - 1), and what hangs on them.
+
+Each vehicle is its own template file under assets/templates/ (car1-4, motorbike5-7, bicycle8-10), so a vehicle's
+look and tuning live in one place and every scene that places it (Level1, FreeMode) gets the same vehicle.
+"""
+
+BIKE_COLOURS = {5: [0.85, 0.16, 0.14, 1], 6: [0.15, 0.35, 0.85, 1], 7: [0.2, 0.7, 0.3, 1]}
+
+
+def renderer(mesh, colour, **extra):
+    fields = {"mesh": mesh, "material": {"color": colour}}
+    fields.update(extra)
+    return {"type": "MeshDrawer", "fields": fields}
+
+
+def car_entries():
+    """Vehicles 1-4."""
+    return [{"template": f"templates/car{n}.json", "name": f"Car{n}", "active": False, "position": [0, 0.6, 0]}
+            for n in range(1, 5)]
+
+
+def motorbike_entries():
+    """Vehicles 5-7. The camera looks at a point height x ratio above the target: a low ratio keeps the road in
+    view."""
+    return [{"template": f"templates/motorbike{n}.json", "name": f"Bike{n}", "active": False, "position": [0, 0.6, 0],
+             "overrides": {".": {"VehicleViewConfig": {"viewHeight_Ratio": 0.35}}}} for n in range(5, 8)]
+
+
+def bicycle_entries():
+    """Vehicles 8-10."""
+    return [{"template": f"templates/bicycle{n}.json", "name": f"Cycle{n}", "active": False, "position": [0, 0.6, 0]}
+            for n in range(8, 11)]
+
+
+def vehicle_entries():
+    return car_entries() + motorbike_entries() + bicycle_entries()
+
+
+def motorbike_visuals(n, root="Vehicles"):
+    """Meshes hung under the motorbike template's parts, so the template itself stays physics only."""
+    base = f"{root}/Bike{n}"
+    colour = BIKE_COLOURS[n]
+    dark = [0.12, 0.12, 0.13, 1]
+    wheel = lambda: [renderer("cylinder", dark)]
+    return [
+        {"name": "BodyMesh", "parent": base, "position": [0, 0.32, 0.05], "scale": [0.32, 0.36, 1.25],
+         "components": [renderer("box", colour)]},
+        {"name": "Tank", "parent": base, "position": [0, 0.55, 0.25], "scale": [0.36, 0.2, 0.5],
+         "components": [renderer("box", colour)]},
+        {"name": "Rider", "parent": base, "position": [0, 0.95, -0.1], "rotation": [20, 0, 0], "scale": [0.4, 0.45, 0.4],
+         "components": [renderer("capsule", [0.95, 0.85, 0.2, 1])]},
+        {"name": "Helmet", "parent": base, "position": [0, 1.45, 0.05], "scale": [0.3, 0.3, 0.3],
+         "components": [renderer("sphere", [0.1, 0.1, 0.1, 1])]},
+        {"name": "FrontRim", "parent": f"{base}/coll_front_wheel/front_wheel_mesh", "rotation": [0, 0, 90],
+         "scale": [0.64, 0.14, 0.64], "components": wheel()},
+        {"name": "RearRim", "parent": f"{base}/coll_rear_wheel/rear_wheel_mesh", "rotation": [0, 0, 90],
+         "scale": [0.64, 0.16, 0.64], "components": wheel()},
+    ]
+
+
+def vehicle_visuals(root="Vehicles"):
+    """Objects placed beside the vehicle templates that hang on their parts."""
+    return [v for n in (5, 6, 7) for v in motorbike_visuals(n, root)]
