@@ -7,6 +7,7 @@ practice ground. Run it from the repository root after changing it; the scene fi
 """
 import json
 
+from car_controls import car_control_set
 from vehicles import renderer, vehicle_entries, vehicle_visuals
 
 def rect(anchor_min, anchor_max, pivot, size, position):
@@ -107,7 +108,7 @@ def main():
             {"type": "MotorBikeControl", "enabled": False}]},
         # The scene's own control set and input are those of vehicle 1, which the router falls back to.
         {"name": "Controls", "children": [
-            {"name": "CarControls", "active": True},
+            car_control_set(),
             control_set("BikeControls", "keyboardControlsBike", "mobileControlsBike"),
             control_set("CycleControls", "keyboardControls", "mobileControls")]},
         {"name": "Vehicles", "children": vehicles},
