@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "game/car/CarTypes.h"
+#include "game/localization/LocalizationTypes.h"
 #include "game/play/PlayTypes.h"
 #include "game/publisher/PublisherTypes.h"
 #include "game/twowheel/TwoWheelTypes.h"
@@ -14,6 +15,7 @@ void registerGameTypes(sl::TypeRegistry& registry) {
     registerVehicleTypes(registry);
     registerPublisherTypes(registry);
     registerPlayTypes(registry);
+    registerLocalizationTypes(registry);
 }
 
 } // namespace game
