@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "game/car/CarTypes.h"
+#include "game/localization/LocalizationTypes.h"
 #include "game/play/PlayTypes.h"
 #include "game/publisher/PublisherTypes.h"
 #include "game/rider/RiderTypes.h"
@@ -16,6 +17,7 @@ void registerGameTypes(sl::TypeRegistry& registry) {
     registerPublisherTypes(registry);
     registerPlayTypes(registry);
     registerRiderTypes(registry);
+    registerLocalizationTypes(registry);
 }
 
 } // namespace game
