@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "engine/models/ModelPlacement.h"
 #include "engine/core/Log.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
@@ -56,6 +57,7 @@ void registerAllTypes() {
     sl::registerPhysicsTypes(registry);
     sl::registerAudioTypes(registry);
     sl::registerRenderTypes(registry);
+    sl::installModelServices();
     sl::registerUiTypes(registry);
     game::registerGameTypes(registry);
     registerDemoTypes(registry);
