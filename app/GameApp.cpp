@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "engine/anim/AnimationController.h"
 #include "engine/models/ModelPlacement.h"
 #include "engine/core/Log.h"
 #include "engine/audio/AudioSystem.h"
@@ -58,6 +59,7 @@ void registerAllTypes() {
     sl::registerAudioTypes(registry);
     sl::registerRenderTypes(registry);
     sl::installModelServices();
+    sl::registerAnimTypes(registry);
     sl::registerUiTypes(registry);
     game::registerGameTypes(registry);
     registerDemoTypes(registry);
