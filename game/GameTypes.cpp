@@ -3,6 +3,7 @@
 #include "game/car/CarTypes.h"
 #include "game/play/PlayTypes.h"
 #include "game/publisher/PublisherTypes.h"
+#include "game/rider/RiderTypes.h"
 #include "game/twowheel/TwoWheelTypes.h"
 #include "game/vehicles/VehicleTypes.h"
 
@@ -14,6 +15,7 @@ void registerGameTypes(sl::TypeRegistry& registry) {
     registerVehicleTypes(registry);
     registerPublisherTypes(registry);
     registerPlayTypes(registry);
+    registerRiderTypes(registry);
 }
 
 } // namespace game
