@@ -1,6 +1,8 @@
 #include "game/car/CarTypes.h"
 
+#include "game/car/CarPedal.h"
 #include "game/car/GroundMaterialManager.h"
+#include "game/car/SteeringWheelScript.h"
 #include "game/car/VehicleController.h"
 #include "game/car/VehicleStandardInput.h"
 
@@ -10,6 +12,8 @@ void registerCarTypes(sl::TypeRegistry& registry) {
     registerGroundMaterialManager(registry);
     registerVehicleController(registry);
     registerVehicleStandardInput(registry);
+    registerSteeringWheelScript(registry);
+    registerCarPedal(registry);
 }
 
 } // namespace game
