@@ -3,6 +3,7 @@
 #include "game/car/CarPedal.h"
 #include "game/car/GroundMaterialManager.h"
 #include "game/car/SteeringWheelScript.h"
+#include "game/car/VehicleAudio.h"
 #include "game/car/VehicleController.h"
 #include "game/car/VehicleStandardInput.h"
 
@@ -14,6 +15,7 @@ void registerCarTypes(sl::TypeRegistry& registry) {
     registerVehicleStandardInput(registry);
     registerSteeringWheelScript(registry);
     registerCarPedal(registry);
+    registerVehicleAudio(registry);
 }
 
 } // namespace game
