@@ -3,6 +3,7 @@
 #include "game/car/CarTypes.h"
 #include "game/play/PlayTypes.h"
 #include "game/publisher/PublisherTypes.h"
+#include "game/scenery/SceneryTypes.h"
 #include "game/twowheel/TwoWheelTypes.h"
 #include "game/vehicles/VehicleTypes.h"
 
@@ -13,6 +14,7 @@ void registerGameTypes(sl::TypeRegistry& registry) {
     registerCarTypes(registry);
     registerVehicleTypes(registry);
     registerPublisherTypes(registry);
+    registerSceneryTypes(registry);
     registerPlayTypes(registry);
 }
 
