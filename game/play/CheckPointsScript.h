@@ -1,6 +1,7 @@
 #pragma once
 // On every vehicle: collects checkpoint lights (feedback only: a sound, the light goes out) and fails the run
-// when the vehicle collides with a hurdle ("Hurdle"), handing the game-over to the level controller 1 s later.
+// when the vehicle collides with a hurdle ("Hurdle"), handing the game-over to the level controller 1 s
+// later.
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 

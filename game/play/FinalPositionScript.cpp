@@ -14,12 +14,12 @@
 namespace game {
 
 namespace {
-constexpr float kFirstFillRate = 1.0f;  // 1/s in the first point
-constexpr float kFirstCap = 0.3f;       // the first point fills the bar up to here
-constexpr float kLaterFillRate = 0.5f;  // 1/s in the second and third points
-constexpr float kSecondLevel = 0.6f;    // the second point jumps the bar to here (from 0.3 or more)
-constexpr float kDrainRate = 0.7f;      // 1/s while draining
-constexpr float kCompleteDelay = 0.3f;  // s of game time from completion to the completion sequence
+constexpr float kFirstFillRate = 1.0f; // 1/s in the first point
+constexpr float kFirstCap = 0.3f;      // the first point fills the bar up to here
+constexpr float kLaterFillRate = 0.5f; // 1/s in the second and third points
+constexpr float kSecondLevel = 0.6f;   // the second point jumps the bar to here (from 0.3 or more)
+constexpr float kDrainRate = 0.7f;     // 1/s while draining
+constexpr float kCompleteDelay = 0.3f; // s of game time from completion to the completion sequence
 
 void enableBox(const sl::Ref<sl::SceneObject>& point, bool on) {
     if (point)
@@ -28,7 +28,9 @@ void enableBox(const sl::Ref<sl::SceneObject>& point, bool on) {
 }
 } // namespace
 
-float FinalPositionScript::fill() const { return filledImage ? filledImage->fillAmount : 0.0f; }
+float FinalPositionScript::fill() const {
+    return filledImage ? filledImage->fillAmount : 0.0f;
+}
 
 void FinalPositionScript::setFill(float amount) {
     if (filledImage)

@@ -43,8 +43,12 @@ void GameCompleteScript::next(std::string_view levelKey) {
         runtime().scenes().loadScene(scenes::MainMenu);
 }
 
-void GameCompleteScript::NextClicked() { next(keys::C_Level); }
-void GameCompleteScript::NextClicked_FreeMode() { next(keys::Current_FreeMode); }
+void GameCompleteScript::NextClicked() {
+    next(keys::C_Level);
+}
+void GameCompleteScript::NextClicked_FreeMode() {
+    next(keys::Current_FreeMode);
+}
 
 void GameCompleteScript::NextClickedReawrd() {
     Constant* bridge = Constant::instance.get();
@@ -59,7 +63,9 @@ void GameCompleteScript::NextClickedReawrd() {
     });
 }
 
-void GameCompleteScript::RestartClicked() { restartScene(); }
+void GameCompleteScript::RestartClicked() {
+    restartScene();
+}
 
 void GameCompleteScript::RestartClickedReward() {
     if (Constant* bridge = Constant::instance.get())
@@ -69,12 +75,20 @@ void GameCompleteScript::RestartClickedReward() {
         });
 }
 
-void GameCompleteScript::HomeClicked() { goHome(); }
+void GameCompleteScript::HomeClicked() {
+    goHome();
+}
 
-void GameCompleteScript::lll() { runtime().scenes().loadScene(scenes::LevelSelection); }
+void GameCompleteScript::lll() {
+    runtime().scenes().loadScene(scenes::LevelSelection);
+}
 
-void GameFailedScript::RestartClicked() { restartScene(); }
-void GameFailedScript::HomeClicked() { goHome(); }
+void GameFailedScript::RestartClicked() {
+    restartScene();
+}
+void GameFailedScript::HomeClicked() {
+    goHome();
+}
 
 void registerGameCompleteScript(sl::TypeRegistry& r) {
     r.component<GameCompleteScript>("GameCompleteScript")

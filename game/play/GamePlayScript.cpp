@@ -29,7 +29,9 @@ void setActive(const sl::Ref<sl::SceneObject>& o, bool on) {
 }
 } // namespace
 
-GamePlayScript* GamePlayScript::find() { return runtime().scenes().findComponent<GamePlayScript>(); }
+GamePlayScript* GamePlayScript::find() {
+    return runtime().scenes().findComponent<GamePlayScript>();
+}
 
 void GamePlayScript::onCreate() {
     // A level always starts unpaused, whatever the scene before it left.
@@ -89,7 +91,9 @@ void GamePlayScript::ShowGameOver() {
     invoke("ShowAdGameOver", kGameOverDelay);
 }
 
-void GamePlayScript::ShowAdGameOver() { GameOverFun(); }
+void GamePlayScript::ShowAdGameOver() {
+    GameOverFun();
+}
 
 void GamePlayScript::GameOverFun() {
     if (failedImg)
@@ -123,12 +127,14 @@ void GamePlayScript::ShowGameComplete() {
     store.setInt(keys::RateCont, rateCount + 1);
     GameComplete = true;
     SL_LOG_INFO("game", "level " << level << " completed with " << ToMinuteSeconds(currentTime) << " left ("
-                                 << currentTime << " s; " << (LevelTime - currentTime) << " s used of " << LevelTime
-                                 << " s)");
+                                 << currentTime << " s; " << (LevelTime - currentTime) << " s used of "
+                                 << LevelTime << " s)");
     invoke("ShowAdGameComplete", kCompleteDelay);
 }
 
-void GamePlayScript::ShowAdGameComplete() { GameCompleteFun(); }
+void GamePlayScript::ShowAdGameComplete() {
+    GameCompleteFun();
+}
 
 void GamePlayScript::GameCompleteFun() {
     setActive(CompleteDialog, true);
@@ -156,7 +162,9 @@ void GamePlayScript::LikeClicked() {
     setActive(RateDialouge, false);
 }
 
-void GamePlayScript::LaterClicked() { setActive(RateDialouge, false); }
+void GamePlayScript::LaterClicked() {
+    setActive(RateDialouge, false);
+}
 
 void GamePlayScript::pausebuttonclicked() {
     if (sl::SceneObject* sound = runtime().scenes().find("PauseMenuSound"))
@@ -167,7 +175,9 @@ void GamePlayScript::pausebuttonclicked() {
     setActive(PauseDialouge, true);
 }
 
-void GamePlayScript::OK_Click() { pointScript::over = true; }
+void GamePlayScript::OK_Click() {
+    pointScript::over = true;
+}
 
 void registerGamePlayScript(sl::TypeRegistry& r) {
     r.component<GamePlayScript>("GamePlayScript")

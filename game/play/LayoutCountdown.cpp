@@ -13,9 +13,12 @@ void LayoutCountdown::onCreate() {
         return;
     }
     if (controller->started())
-        SL_LOG_ERROR("game", object().path() << ": LayoutCountdown came to life after the level controller started; "
-                                                "its " << levelTime << " s do not count (put the layout component "
-                                                "before GamePlayScript in the scene file)");
+        SL_LOG_ERROR("game", object().path()
+                                 << ": LayoutCountdown came to life after the level controller started; "
+                                    "its "
+                                 << levelTime
+                                 << " s do not count (put the layout component "
+                                    "before GamePlayScript in the scene file)");
     controller->LevelTime = levelTime;
 }
 

@@ -55,18 +55,18 @@ void LevelsHandlerScript::onStart() {
     if (index < 0 || index >= static_cast<int>(Levels.size()) || index >= starts) {
         // Level selection always stores 1 ... 15; anything else (a hand-edited store) plays no layout.
         SL_LOG_ERROR("game", object().path() << ": LevelsHandlerScript: C_Level " << currentLevel
-                                             << " has no layout (Levels holds " << Levels.size() << ", CarsPositions "
-                                             << starts << " start points)");
+                                             << " has no layout (Levels holds " << Levels.size()
+                                             << ", CarsPositions " << starts << " start points)");
     } else {
         auto layout = sl::Template::load(Levels[static_cast<size_t>(index)]);
         if (!layout) {
-            SL_LOG_ERROR("game", object().path() << ": LevelsHandlerScript: field 'Levels' entry " << index << ": "
-                                                 << layout.error());
+            SL_LOG_ERROR("game", object().path() << ": LevelsHandlerScript: field 'Levels' entry " << index
+                                                 << ": " << layout.error());
         } else {
             levelObj = sl::Ref<sl::SceneObject>(
                 sl::spawn(**layout, scene(), glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f)));
-            SL_LOG_INFO("game", "level " << currentLevel << ": layout \"" << Levels[static_cast<size_t>(index)]
-                                         << "\"");
+            SL_LOG_INFO("game", "level " << currentLevel << ": layout \""
+                                         << Levels[static_cast<size_t>(index)] << "\"");
         }
         placeSelectedVehicle(*CarsPositions->transform().child(index));
     }
@@ -74,7 +74,9 @@ void LevelsHandlerScript::onStart() {
     point = 0;
 }
 
-void LevelsHandlerScript::EnableNextPoint() { enableLayoutPoint(levelObj.get(), point); }
+void LevelsHandlerScript::EnableNextPoint() {
+    enableLayoutPoint(levelObj.get(), point);
+}
 
 void registerLevelsHandlerScript(sl::TypeRegistry& r) {
     r.component<LevelsHandlerScript>("LevelsHandlerScript")

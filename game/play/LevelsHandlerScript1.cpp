@@ -24,7 +24,8 @@ void LevelsHandlerScript1::onStart() {
         layouts[static_cast<size_t>(index)]->object().setActive(true);
         placeSelectedVehicle(*CarsPositions->transform().child(index));
         SL_LOG_INFO("game", "free mode level " << currentLevel << ": layout \""
-                                               << layouts[static_cast<size_t>(index)]->object().name() << "\"");
+                                               << layouts[static_cast<size_t>(index)]->object().name()
+                                               << "\"");
     } else {
         // No layout for this number: nothing to reset to either, rather than a point of another level.
         LevelsHandlerScript::lastCheckPointPosition.reset();

@@ -17,8 +17,8 @@ namespace game {
 
 class LevelsHandlerScript1 : public sl::Component {
 public:
-    sl::Ref<sl::SceneObject> CarsPositions;    // child i: the start point of free-mode level i + 1
-    int currentLevel = 0;                      // the free-mode level being played
+    sl::Ref<sl::SceneObject> CarsPositions; // child i: the start point of free-mode level i + 1
+    int currentLevel = 0;                   // the free-mode level being played
     std::vector<sl::Ref<sl::SceneObject>> goList;
     std::string nameToAdd = "Cylinder002";
 

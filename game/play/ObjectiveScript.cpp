@@ -6,7 +6,9 @@
 
 namespace game {
 
-void ObjectiveScript::onStart() { runtime().time().timeScale = 0.0f; }
+void ObjectiveScript::onStart() {
+    runtime().time().timeScale = 0.0f;
+}
 
 void ObjectiveScript::OKClicked() {
     runtime().time().timeScale = 1.0f;

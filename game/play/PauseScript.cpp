@@ -72,9 +72,15 @@ void PauseScript::applyScheme(int scheme) {
     SL_LOG_INFO("game", "car control scheme " << scheme);
 }
 
-void PauseScript::ButtonOption() { applyScheme(1); }
-void PauseScript::SelectSteering() { applyScheme(2); }
-void PauseScript::SelectTilt() { applyScheme(3); }
+void PauseScript::ButtonOption() {
+    applyScheme(1);
+}
+void PauseScript::SelectSteering() {
+    applyScheme(2);
+}
+void PauseScript::SelectTilt() {
+    applyScheme(3);
+}
 
 void registerPauseScript(sl::TypeRegistry& r) {
     r.component<PauseScript>("PauseScript")

@@ -17,8 +17,8 @@ public:
     sl::Ref<sl::SceneObject> ButtonsTick;   // tick marks of the three schemes
     sl::Ref<sl::SceneObject> SteeringTick;
     sl::Ref<sl::SceneObject> TiltTick;
-    sl::Ref<sl::SceneObject> Buttonss;      // the car's on-screen buttons
-    sl::Ref<sl::SceneObject> Steering;      // the car's on-screen steering wheel
+    sl::Ref<sl::SceneObject> Buttonss; // the car's on-screen buttons
+    sl::Ref<sl::SceneObject> Steering; // the car's on-screen steering wheel
 
     void onStart() override;
 

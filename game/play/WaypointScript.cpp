@@ -15,8 +15,12 @@ void hide(const char* name) {
 }
 } // namespace
 
-void WaypointScript::HideObj_V1() { hide("V1"); }
-void WaypointScript::HideObj_V2() { hide("V2"); }
+void WaypointScript::HideObj_V1() {
+    hide("V1");
+}
+void WaypointScript::HideObj_V2() {
+    hide("V2");
+}
 
 void registerWaypointScript(sl::TypeRegistry& r) {
     r.component<WaypointScript>("WaypointScript")

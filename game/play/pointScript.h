@@ -1,7 +1,7 @@
 #pragma once
 // A second, simpler finish scheme on the vehicle: a "finalPos" trigger completes the run, a "hurdle" trigger
-// fails it at once. The scheme is shared by every copy and closes after its first finish or hurdle (or when the
-// level controller's OK button closes it).
+// fails it at once. The scheme is shared by every copy and closes after its first finish or hurdle (or when
+// the level controller's OK button closes it).
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 

@@ -7,7 +7,9 @@
 
 namespace game {
 
-void FlowingWaterScript::onCreate() { rend = sl::Ref<sl::MeshDrawer>(object().findComponent<sl::MeshDrawer>()); }
+void FlowingWaterScript::onCreate() {
+    rend = sl::Ref<sl::MeshDrawer>(object().findComponent<sl::MeshDrawer>());
+}
 
 void FlowingWaterScript::onFrame() {
     elapsed_ += time().delta();

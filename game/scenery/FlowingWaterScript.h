@@ -13,8 +13,8 @@ namespace game {
 
 class FlowingWaterScript : public sl::Component {
 public:
-    float scrollSpeed = 0.5f;      // texture units per second
-    sl::Ref<sl::MeshDrawer> rend;  // found on the own object when created
+    float scrollSpeed = 0.5f;     // texture units per second
+    sl::Ref<sl::MeshDrawer> rend; // found on the own object when created
 
     void onCreate() override;
     void onFrame() override;

@@ -16,9 +16,15 @@ void turnYaw(sl::Transform& t, float degrees) {
 }
 } // namespace
 
-void VehicleRotationScript::onFrame() { turnYaw(transform(), kTurntableRate * time().delta()); }
-void WheelRotationScript::onFrame() { turnYaw(transform(), kWheelRate * time().delta()); }
-void VehicleRotationScript1::onFrame() { transform().rotateLocal(glm::vec3(0.0f, 0.0f, kSpinnerRate * time().delta())); }
+void VehicleRotationScript::onFrame() {
+    turnYaw(transform(), kTurntableRate * time().delta());
+}
+void WheelRotationScript::onFrame() {
+    turnYaw(transform(), kWheelRate * time().delta());
+}
+void VehicleRotationScript1::onFrame() {
+    transform().rotateLocal(glm::vec3(0.0f, 0.0f, kSpinnerRate * time().delta()));
+}
 
 void registerRotationScripts(sl::TypeRegistry& r) {
     r.component<VehicleRotationScript>("VehicleRotationScript");

@@ -1,17 +1,17 @@
 #pragma once
 // A small level scene for the level-play tests: the publisher bridge, the vehicle router with one vehicle
 // (rigid body, box, the three vehicle-side level components, children 0-4), the level controller with its HUD
-// texts, dialogs and banners, the fill bar, the main camera and the winner effect. Tests add their own objects
-// (triggers, hurdles, layout components) through `extra`.
+// texts, dialogs and banners, the fill bar, the main camera and the winner effect. Tests add their own
+// objects (triggers, hurdles, layout components) through `extra`.
 #include <string>
 
 #include "GameFixture.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
-#include "engine/ui/UiTypes.h"
 #include "engine/scene/Runtime.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/UiTypes.h"
 #include "game/play/GamePlayScript.h"
 #include "game/vehicles/VehicleManager.h"
 
@@ -22,7 +22,8 @@ inline std::string levelScene(const std::string& extra = {}, const std::string& 
     return std::string(R"({"objects": [
       {"name": "Publisher", "components": [{"type": "Constant", "fields": {"isTest": )") +
            (bridgeTest ? "true" : "false") + R"(}}]},
-      )" + extra + (extra.empty() ? "" : ",") + R"(
+      )" + extra +
+           (extra.empty() ? "" : ",") + R"(
       {"name": "gameScenario", "components": [
         {"type": "VehicleManager", "fields": {"Cars": ["Vehicles/Bike"]}},
         {"type": "GamePlayScript", "fields": {
@@ -30,7 +31,8 @@ inline std::string levelScene(const std::string& extra = {}, const std::string& 
           "PauseDialouge": "PauseMenu", "RateDialouge": "CompleteDialog/RatePrompt",
           "CompleteDialog": "CompleteDialog", "FailDialog": "FailDialog",
           "completeImg": "HUD/CompleteBanner", "failedImg": "HUD/FailBanner",
-          "CashText": "CompleteDialog/Cash")" + (controllerFields.empty() ? "" : ", " + controllerFields) + R"(}}]},
+          "CashText": "CompleteDialog/Cash")" +
+           (controllerFields.empty() ? "" : ", " + controllerFields) + R"(}}]},
       {"name": "Controls"},
       {"name": "HUD", "children": [
         {"name": "TimerPanel", "children": [{"name": "TimeText", "components": [{"type": "Text"}]}]},

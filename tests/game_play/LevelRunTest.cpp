@@ -4,6 +4,7 @@
 
 #include "LevelFixture.h"
 #include "engine/core/Log.h"
+#include "engine/platform/ExternalLink.h"
 #include "engine/ui/Text.h"
 #include "game/play/GamePlayScript.h"
 #include "game/play/pointScript.h"
@@ -13,8 +14,12 @@ namespace {
 using game::GamePlayScript;
 using sltest::Level;
 
-std::string text(Level& l, const char* path) { return l.find(path)->findComponent<sl::Text>()->text; }
-bool textEnabled(Level& l, const char* path) { return l.find(path)->findComponent<sl::Text>()->enabled(); }
+std::string text(Level& l, const char* path) {
+    return l.find(path)->findComponent<sl::Text>()->text;
+}
+bool textEnabled(Level& l, const char* path) {
+    return l.find(path)->findComponent<sl::Text>()->enabled();
+}
 
 TEST(Countdown, MinutesAndSeconds) {
     const std::pair<float, const char*> cases[] = {
@@ -41,8 +46,8 @@ TEST(Countdown, LevelBonusTitleAndFirstFrame) {
 
 TEST(Countdown, TitleFollowsTheLanguage) {
     sltest::registerEngineTypesOnce();
-    for (const auto& [code, expected] : {std::pair<const char*, const char*>{"zh", "关卡4"}, {"en", "Level4"},
-                                         {"fr", "scene title"}}) {
+    for (const auto& [code, expected] :
+         {std::pair<const char*, const char*>{"zh", "关卡4"}, {"en", "Level4"}, {"fr", "scene title"}}) {
         sltest::GameRuntime g;
         g.runtime.store().setInt("C_Level", 4);
         g.runtime.store().setString("lang", code);
@@ -109,12 +114,12 @@ TEST(Completion, PaysAndUnlocksOnlyTheHighestChallengeLevel) {
         EXPECT_TRUE(log.contains("Show Game Complete fun Call ", "game"));
         EXPECT_TRUE(GamePlayScript::GameComplete);
         EXPECT_FALSE(l.shown("Controls"));
-        EXPECT_EQ(text(l, "CompleteDialog/Cash"), "500");
         EXPECT_TRUE(textEnabled(l, "HUD/CompleteBanner"));
         l.seconds(0.9f);
         EXPECT_FALSE(l.shown("CompleteDialog"));
         l.seconds(0.2f);
-        EXPECT_TRUE(l.shown("CompleteDialog"));
+        ASSERT_TRUE(l.shown("CompleteDialog"));
+        EXPECT_EQ(text(l, "CompleteDialog/Cash"), "500");
         EXPECT_FALSE(textEnabled(l, "HUD/CompleteBanner"));
     }
 }
@@ -133,19 +138,23 @@ TEST(Completion, RatePromptParity) {
         EXPECT_EQ(l.shown("CompleteDialog/RatePrompt"), c.shown) << c.rated << " " << c.count;
         EXPECT_EQ(l.rt().store().getInt("RateCont"), c.count + 1);
     }
+    sl::setExternalLinkRecorder([](std::string_view) {});
     Level l;
     l.controller().LikeClicked();
+    sl::setExternalLinkRecorder(nullptr);
     EXPECT_EQ(l.rt().store().getInt("AlreadyRated"), 1);
 }
 
 TEST(ExtraTime, AVideoRefillsTheWholeLevelTimePlusAMinute) {
-    Level l(1, {}, "\"LevelTime\": 90", /*bridgeTest=*/false);
-    l.seconds(60.0f);
-    EXPECT_NEAR(GamePlayScript::currentTime, 30.0f, 0.05f);
-    l.controller().AddTime(); // off the device the video pays out at once
-    EXPECT_FLOAT_EQ(GamePlayScript::currentTime, 150.0f);
-    l.controller().AddTime();
-    EXPECT_FLOAT_EQ(GamePlayScript::currentTime, 210.0f);
+    {
+        Level l(1, {}, "\"LevelTime\": 90", /*bridgeTest=*/false);
+        l.seconds(60.0f);
+        EXPECT_NEAR(GamePlayScript::currentTime, 30.0f, 0.05f);
+        l.controller().AddTime(); // off the device the video pays out at once
+        EXPECT_FLOAT_EQ(GamePlayScript::currentTime, 150.0f);
+        l.controller().AddTime();
+        EXPECT_FLOAT_EQ(GamePlayScript::currentTime, 210.0f);
+    }
 
     Level none(1, {}, "\"LevelTime\": 90", /*bridgeTest=*/true); // test mode offers no video
     none.controller().AddTime();

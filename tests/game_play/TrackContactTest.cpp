@@ -27,6 +27,7 @@ std::string box(const char* name, const char* tag, float z, bool trigger, float 
 class Track : public ::testing::Test {
 protected:
     void load(const std::string& extra) {
+        level.reset(); // one runtime at a time
         level = std::make_unique<Level>(1, extra, "\"LevelTime\": 100");
         ASSERT_TRUE(level->ok);
         body = level->vehicle().findComponent<sl::RigidBody>();
@@ -121,29 +122,30 @@ TEST_F(Track, PointSchemeFinishAndHurdleTriggers) {
     }
 }
 
-// Three points 6 m apart along the road, 2 m deep, with open ground between them.
+// The finish bay: three points along the road, each overlapping the next by 1 m (the vehicle is 2 m long), so
+// the vehicle reaches the next point before it leaves the one before.
+//   P1 z 9 ... 13, P2 z 12 ... 17, P3 z 16 ... 20; open ground before and after.
 std::string finishZone() {
-    return box("P1", "FinalPosFirstPoint", 10.0f, true) + "," + box("P2", "FinalPos2Point", 16.0f, true) + "," +
-           box("P3", "FinalPos3Point", 22.0f, true);
+    return box("P1", "FinalPosFirstPoint", 11.0f, true, 4.0f) + "," + box("P2", "FinalPos2Point", 14.5f, true, 5.0f) +
+           "," + box("P3", "FinalPos3Point", 18.0f, true, 4.0f);
 }
 
 TEST_F(Track, FinishBarFillsInOrderAndCompletes) {
     load(finishZone());
-    stayAt(10.0f, 0.2f);
-    EXPECT_NEAR(bar(), 0.2f, 0.021f);
-    stayAt(10.0f, 0.5f);
-    EXPECT_FLOAT_EQ(bar(), 0.3f);
-    // The third point with the bar below 0.6 does not complete.
-    level->vehicle().transform().setPosition({0.0f, 0.0f, 22.0f});
-    level->frames(3);
+    stayAt(19.0f, 0.2f); // the third point alone, with the bar below 0.6: no completion
     EXPECT_FALSE(level->vehicle().findComponent<game::FinalPositionScript>()->gameEnd);
-    // Into the second: 0.6 after its first step, and the first point's box is switched off.
-    stayAt(16.0f, 1.0f / 60.0f);
-    EXPECT_NEAR(bar(), 0.6f, 0.011f);
+    stayAt(10.0f, 0.6f); // the first point fills up to 0.3 and stays there
+    EXPECT_FLOAT_EQ(bar(), 0.3f);
+    // Into the second (still in the first): 0.6 at its first stay, and the first point's box is switched off.
+    stayAt(12.5f, 0.05f);
+    EXPECT_NEAR(bar(), 0.6f, 0.021f);
     EXPECT_FALSE(level->find("P1")->findComponent<sl::BoxCollider>()->enabled());
+    stayAt(14.5f, 0.2f); // the second alone holds the bar at 0.6
+    EXPECT_FLOAT_EQ(bar(), 0.6f);
     sl::LogCapture log;
-    stayAt(22.0f, 1.0f / 60.0f);
+    stayAt(16.5f, 0.05f); // into the third: complete
     EXPECT_FLOAT_EQ(bar(), 1.0f);
+    EXPECT_FALSE(level->find("P2")->findComponent<sl::BoxCollider>()->enabled());
     EXPECT_TRUE(body->isKinematic());
     EXPECT_TRUE(level->shown("Vehicles/Bike/FinishView"));
     EXPECT_TRUE(level->shown("Vehicles/Bike/FinishEffect"));
@@ -151,7 +153,7 @@ TEST_F(Track, FinishBarFillsInOrderAndCompletes) {
     EXPECT_TRUE(level->shown("WinnerAudioEffect"));
     EXPECT_FALSE(GamePlayScript::GameStart);
     EXPECT_FALSE(log.contains("Show Game Complete fun Call ", "game"));
-    level->seconds(0.35f);
+    level->seconds(0.3f);
     EXPECT_TRUE(log.contains("Show Game Complete fun Call ", "game"));
     EXPECT_FALSE(level->shown("Controls"));
     // Staying on does nothing further.
@@ -160,23 +162,29 @@ TEST_F(Track, FinishBarFillsInOrderAndCompletes) {
     EXPECT_FALSE(log.contains("Show Game Complete fun Call ", "game"));
 }
 
-TEST_F(Track, LeavingAPointDrainsTheBarAndReEnablesItsBox) {
+TEST_F(Track, LeavingAPointDrainsTheBar) {
     load(finishZone());
     EXPECT_FALSE(level->shown("WinnerAudioEffect")); // switched off when the zone starts
-    stayAt(10.0f, 0.5f);
-    EXPECT_FLOAT_EQ(bar(), 0.3f);
-    stayAt(13.0f, 0.2f); // open ground
+    stayAt(10.0f, 0.35f);                            // 0.3 s of stays after the entering step
+    EXPECT_NEAR(bar(), 0.3f, 0.021f);
+    stayAt(5.0f, 0.2f); // open ground
     EXPECT_NEAR(bar(), 0.3f - 0.7f * 0.2f, 0.03f);
-    stayAt(10.0f, 0.1f); // back in: the drain stops and the bar refills
-    EXPECT_NEAR(bar(), 0.3f, 0.03f);
-    stayAt(13.0f, 0.5f);
+    stayAt(10.0f, 0.2f); // back in: the drain stops and the bar refills
+    EXPECT_FLOAT_EQ(bar(), 0.3f);
+    stayAt(5.0f, 0.45f); // 0.3 drains in about 0.43 s
     EXPECT_FLOAT_EQ(bar(), 0.0f);
+    auto* zone = level->vehicle().findComponent<game::FinalPositionScript>();
     stayAt(10.0f, 0.5f);
-    stayAt(16.0f, 0.1f);
-    EXPECT_FALSE(level->find("P1")->findComponent<sl::BoxCollider>()->enabled());
-    stayAt(19.0f, 0.1f); // out of the second point
-    EXPECT_TRUE(level->find("P2")->findComponent<sl::BoxCollider>()->enabled());
-    EXPECT_TRUE(level->vehicle().findComponent<game::FinalPositionScript>()->isInParkingPos);
+    stayAt(12.5f, 0.05f); // the second point switches the first one's box off: no exit from it
+    stayAt(14.5f, 0.1f);
+    EXPECT_FALSE(zone->isInParkingPos);
+    stayAt(25.0f, 0.05f); // out of the second point
+    EXPECT_TRUE(zone->isInParkingPos);
+    // Leaving the first point switches its box on again (the second point switched it off).
+    level->find("P1")->findComponent<sl::BoxCollider>()->setEnabled(false);
+    zone->firstGOB = level->find("P1")->ref();
+    zone->onLeaveTrigger(*level->find("P1")->findComponent<sl::BoxCollider>());
+    EXPECT_TRUE(level->find("P1")->findComponent<sl::BoxCollider>()->enabled());
 }
 
 } // namespace
