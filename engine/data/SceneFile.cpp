@@ -76,9 +76,11 @@ public:
         static const std::unordered_set<std::string> objectKeys{
             "name", "tag", "layer", "active", "position", "rotation", "scale", "parent", "components", "children"};
         static const std::unordered_set<std::string> templateKeys{
-            "template", "name", "tag", "layer", "active", "position", "rotation", "scale", "parent", "overrides"};
+            "template", "name", "tag", "layer", "active", "position", "rotation", "scale", "parent", "overrides",
+            "components", "attach"};
         static const std::unordered_set<std::string> modelKeys{
-            "model", "name", "tag", "layer", "active", "position", "rotation", "scale", "parent", "overrides"};
+            "model", "name", "tag", "layer", "active", "position", "rotation", "scale", "parent", "overrides",
+            "components", "attach"};
         const bool isModel = j.contains("model");
         if (isModel && j.contains("template"))
             return fail("an entry places either a \"template\" or a \"model\", not both");
@@ -112,14 +114,15 @@ public:
         if (auto r = applyCommon(*object, j, isTemplate); !r)
             return fail(r.error());
 
+        // A placed template may add components of its own to the copy's root (a level's components on a vehicle).
+        if (auto it = j.find("components"); it != j.end()) {
+            if (!it->is_array())
+                return fail("'components' must be a list");
+            for (const Json& cj : *it)
+                if (auto r = addComponent(*object, cj, f); !r)
+                    return fail(r.error());
+        }
         if (!isTemplate) {
-            if (auto it = j.find("components"); it != j.end()) {
-                if (!it->is_array())
-                    return fail("'components' must be a list");
-                for (const Json& cj : *it)
-                    if (auto r = addComponent(*object, cj, f); !r)
-                        return fail(r.error());
-            }
             if (auto it = j.find("children"); it != j.end()) {
                 if (!it->is_array())
                     return fail("'children' must be a list");
@@ -309,6 +312,22 @@ private:
                     if (auto r = queueFields(*c, *info, ct.value(), f, *target); !r)
                         return fail(r.error());
                 }
+            }
+        }
+        // Components added to objects inside the placed tree (a ragdoll's bodies and joints on a model's bones);
+        // paths in their fields name objects of the placed tree, as inside a template.
+        if (auto it = j.find("attach"); it != j.end()) {
+            if (!it->is_object())
+                return fail("'attach' must be an object of child paths and component lists");
+            for (auto at = it->begin(); at != it->end(); ++at) {
+                SceneObject* target = at.key().empty() || at.key() == "." ? *built : resolve(at.key(), tf);
+                if (!target)
+                    return fail("attach: the placed tree has no object '" + at.key() + "'");
+                if (!at.value().is_array())
+                    return fail("attach '" + at.key() + "': expected a list of components");
+                for (const Json& cj : at.value())
+                    if (auto r = addComponent(*target, cj, tf); !r)
+                        return fail("attach '" + at.key() + "': " + r.error());
             }
         }
         return *built;

@@ -2,7 +2,10 @@
 namespace sl {
 class TypeRegistry;
 }
+
 namespace game {
-// Registers the rider components (rider, subsystem 5).
+
+// Registers the two-wheelers' effects: sound, skid marks, dashboard.
 void registerRiderTypes(sl::TypeRegistry& registry);
+
 } // namespace game
