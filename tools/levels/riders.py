@@ -17,7 +17,7 @@ ADDED = {"body_model", "char_anim", "sway", "lookTarget", "fork_model", "fork_lo
 
 # Where the rider object stands in the chassis frame (m): on the ground below the seat, so the riding clips'
 # seated hips land on the saddle.
-RIDER_AT = {5: [0, -0.62, -0.12], 6: [0, -0.62, -0.2], 7: [0, -0.62, -0.1]}
+RIDER_AT = {5: [0, -0.66, -0.04], 6: [0, -0.66, -0.12], 7: [0, -0.64, -0.02]}
 
 
 def rider(n):
