@@ -28,6 +28,7 @@ struct AppOptions {
     std::vector<Hold> holds;             // --hold KEY:FROM-TO, scripted key presses for testers
     std::string trace;                   // --trace NAME: print the object's pose and speed every 10 frames
     bool touch = false;                  // --touch: play with the on-screen controls (as on a phone)
+    bool autopilot = false;              // --autopilot: ride the layout's racing line (F8 toggles it in the window)
     bool help = false;
 };
 

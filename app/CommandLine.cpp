@@ -21,6 +21,8 @@ const char* usageText() {
            "  --trace NAME        print the object's position, speed and angles every 10 frames\n"
            "                      (NAME \"selected\" follows the level's selected vehicle)\n"
            "  --touch             play with the on-screen controls, as on a phone (the mouse is a finger)\n"
+           "  --autopilot         ride the selected vehicle along the layout's racing line through the player's\n"
+           "                      controls (F8 switches it on and off in the window)\n"
            "  --help              this text\n";
 }
 
@@ -56,6 +58,8 @@ sl::Result<AppOptions> parseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--touch") {
             o.touch = true;
+        } else if (a == "--autopilot") {
+            o.autopilot = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--scene") {

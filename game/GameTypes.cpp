@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "game/autopilot/AutopilotTypes.h"
 #include "game/car/CarTypes.h"
 #include "game/play/PlayTypes.h"
 #include "game/publisher/PublisherTypes.h"
@@ -14,6 +15,7 @@ void registerGameTypes(sl::TypeRegistry& registry) {
     registerVehicleTypes(registry);
     registerPublisherTypes(registry);
     registerPlayTypes(registry);
+    registerAutopilotTypes(registry);
 }
 
 } // namespace game
