@@ -29,6 +29,7 @@ struct AppOptions {
     std::string trace;                   // --trace NAME: print the object's pose and speed every 10 frames
     bool touch = false;                  // --touch: play with the on-screen controls (as on a phone)
     bool autopilot = false;              // --autopilot: ride the layout's racing line (F8 toggles it in the window)
+    int width = 0, height = 0;           // --size WxH: the window's size in pixels (0: the default)
     bool help = false;
 };
 

@@ -2,8 +2,11 @@
 
 #include "game/autopilot/AutopilotTypes.h"
 #include "game/car/CarTypes.h"
+#include "game/localization/LocalizationTypes.h"
 #include "game/play/PlayTypes.h"
 #include "game/publisher/PublisherTypes.h"
+#include "game/rider/RiderTypes.h"
+#include "game/scenery/SceneryTypes.h"
 #include "game/twowheel/TwoWheelTypes.h"
 #include "game/vehicles/VehicleTypes.h"
 
@@ -14,8 +17,11 @@ void registerGameTypes(sl::TypeRegistry& registry) {
     registerCarTypes(registry);
     registerVehicleTypes(registry);
     registerPublisherTypes(registry);
+    registerSceneryTypes(registry);
     registerPlayTypes(registry);
     registerAutopilotTypes(registry);
+    registerRiderTypes(registry);
+    registerLocalizationTypes(registry);
 }
 
 } // namespace game

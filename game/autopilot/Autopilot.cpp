@@ -11,6 +11,9 @@
 #include "engine/ui/Button.h"
 #include "game/autopilot/MotorbikeDriver.h"
 #include "game/autopilot/RacingLine.h"
+#include "game/play/FinalPositionScript.h"
+#include "game/play/GamePlayScript.h"
+#include "game/play/ObjectiveScript.h"
 #include "game/vehicles/VehicleManager.h"
 
 namespace game {
@@ -78,14 +81,33 @@ bool Autopilot::bindLine(sl::Scene& scene, sl::SceneObject& vehicle) {
 }
 
 void Autopilot::pressDialogButton(sl::Scene& scene, sl::Input&) {
-    // Only while the level waits behind a dialog (time scale 0): press its button once it is on screen.
-    sl::SceneObject* button = scene.find(dialogButton);
-    if (!button || !button->activeInHierarchy() || dialogPresses_ > 3)
+    // Only while the level waits behind its objective dialog (time scale 0): press the dialog's button, as a
+    // player does to start. Nothing else is pressed: a paused game stays paused.
+    const ObjectiveScript* objective = scene.findComponent<ObjectiveScript>();
+    sl::SceneObject* dialog = objective ? objective->ObjDialouge.get() : nullptr;
+    if (!dialog || !dialog->activeInHierarchy() || dialogPresses_ >= 3)
         return;
-    if (auto* b = button->findComponent<sl::Button>()) {
-        SL_LOG_INFO("autopilot", "pressing \"" << dialogButton << "\"");
+    if (auto* button = dialog->findComponentInChildren<sl::Button>()) {
+        SL_LOG_INFO("autopilot", "pressing the objective dialog's \"" << button->object().name() << "\"");
         ++dialogPresses_;
-        b->click();
+        button->click();
+    }
+}
+
+void Autopilot::reportRunEnd(sl::SceneObject& vehicle) {
+    // The level controller's countdown says how long the run took and how much time was left.
+    const GamePlayScript* controller = GamePlayScript::find();
+    const FinalPositionScript* finish = vehicle.findComponent<FinalPositionScript>();
+    const bool won = finish && finish->gameEnd;
+    const double ridden = runtime_.time().gameTime - startTime_;
+    if (controller) {
+        const float left = std::max(0.0f, GamePlayScript::currentTime);
+        SL_LOG_INFO("autopilot", "level " << (won ? "completed" : "failed") << ": time used "
+                                          << (controller->LevelTime - GamePlayScript::currentTime)
+                                          << " s of " << controller->LevelTime << " s, time left " << left
+                                          << " s (ridden " << ridden << " s)");
+    } else {
+        SL_LOG_INFO("autopilot", "run ended after " << ridden << " s (no level controller in this scene)");
     }
 }
 
@@ -133,12 +155,13 @@ void Autopilot::feed(sl::Input& in, float realSeconds) {
     const sl::RigidBody* body = vehicle->findComponent<sl::RigidBody>();
     const float speed = body ? glm::dot(body->velocity(), fwd) : 0.0f;
 
-    // The run is over once the level freezes the vehicle (finish zone or hurdle).
-    if (body && body->isKinematic()) {
+    // The run is over once the level ends it (finish zone, hurdle, time out) or freezes the vehicle.
+    const bool runEnded = GamePlayScript::find() ? GamePlayScript::GameComplete || !GamePlayScript::GameStart
+                                                 : body && body->isKinematic();
+    if (runEnded) {
         if (!finished_) {
             finished_ = true;
-            SL_LOG_INFO("autopilot", "vehicle stopped by the level after "
-                                         << (runtime_.time().gameTime - startTime_) << " s of game time");
+            reportRunEnd(*vehicle);
         }
         driver_->release(in);
         return;

@@ -7,7 +7,8 @@
 // It follows the line by pure pursuit: it keeps its progress along the line (never going back), steers at the
 // point a speed-dependent distance ahead, and asks for the lowest speed that still lets it brake to every
 // waypoint ahead at a gentle deceleration. At the end of the line (inside the finish zone's third point) it stops.
-// A dialog that holds the level at its start (the time scale at 0) is closed with its button, found by name.
+// The objective dialog that holds the level at its start (time scale 0) is closed with its button; the end of
+// the run is logged with the countdown's time used and time left.
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,7 +46,6 @@ public:
     float lookAheadMax = 14.0f;  // m
     float braking = 2.5f;        // m/s², the deceleration the speed plan allows for
     float stopRadius = 0.9f;     // m from the last point at which it stops
-    std::string dialogButton = "OKButton"; // the objective dialog's button (object name)
 
     void feed(sl::Input& input, float realSeconds) override;
 
@@ -53,6 +53,7 @@ private:
     void reset();
     bool bindLine(sl::Scene& scene, sl::SceneObject& vehicle);
     void pressDialogButton(sl::Scene& scene, sl::Input& input);
+    void reportRunEnd(sl::SceneObject& vehicle);
 
     sl::Runtime& runtime_;
     sl::InputSource* inner_;

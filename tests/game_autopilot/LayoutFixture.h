@@ -22,9 +22,12 @@ inline sl::Json readAssetJson(const std::string& rel) {
     return sl::Json::parse(ss.str());
 }
 
+// A layout file of tools/levels/layouts/ (next to the asset directory in the source tree).
+inline sl::Json readLayoutFile(const std::string& stem) { return readAssetJson("../tools/levels/layouts/" + stem + ".json"); }
+
 struct LayoutLevel {
     // `layout`: e.g. "challenge02"; start position and heading as the layout file gives them.
-    LayoutLevel(const std::string& layout, glm::vec3 start, float heading, bool withLevel = true) {
+    LayoutLevel(const std::string& layout, glm::vec3 start, float heading, bool withLevel = true, int vehicle = 5) {
         sl::setAssetDirectory(STUNTLANE_ASSET_DIR);
         sl::Json scene = withLevel ? readAssetJson("scenes/Level1.json") : sl::Json{{"objects", sl::Json::array()}};
         sl::Json kept = sl::Json::array();
@@ -41,7 +44,7 @@ struct LayoutLevel {
         }
         kept.push_back({{"template", "templates/levels/" + layout + ".json"}, {"name", layout}});
         scene["objects"] = kept;
-        game.runtime.store().setInt("SelectedCar", 5);
+        game.runtime.store().setInt("SelectedCar", vehicle);
         const std::string text = scene.dump();
         game.runtime.scenes().addScene({"LayoutLevel", "", [text](sl::Scene& s) {
                                             return sl::loadSceneJson(s, sl::Json::parse(text), "LayoutLevel.json");

@@ -74,8 +74,9 @@ def build(layout_data):
     line = {"name": "RacingLine", "components": [{"type": "RacingLine", "fields": {
         "points": points, "speeds": speeds}}]}
     scenery = {"name": "Scenery", "children": scatter(layout_data["theme"], layout_data["seed"], layout.centre)}
-    template = {"name": template_name(stem), "children": [
-        environment(layout_data["theme"]), *ground(layout_data["theme"], centre, extent), track, line,
+    template = {"name": template_name(stem), "components": [
+        {"type": "LayoutCountdown", "fields": {"levelTime": layout_data["time"]}}], "children": [
+        track, environment(layout_data["theme"]), *ground(layout_data["theme"], centre, extent), line,
         {"name": "Course", "children": layout.objects}, scenery]}
     return template, meshes
 

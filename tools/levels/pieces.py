@@ -394,53 +394,63 @@ def spinner(layout, cursor, p, kmh):
 
 
 def finish(layout, cursor, p, kmh):
-    """The parking bay: a wide pad with the three finish points in a row, painted bay lines and a sign."""
+    """The parking bay: a wide pad with the three finish points in a row, painted bay lines, a sign and a low
+    wall at the far end. The points overlap (first 6 m, second 4 m, third 3 m deep, each reaching 1.5 m into the
+    one before), so a vehicle reaches the next point while still in the previous one and the bar never drains
+    on the way; the bay is slow enough that the first point alone holds it for more than 0.3 s."""
     half = layout.width / 2
     approach = 6.0
     sweep(layout, line_samples(cursor, approach), half)
     bay = advance(cursor, approach)
-    pad_half, pad_len = max(half, 3.0) + 1.5, 14.0
+    pad_half, pad_len = max(half, 3.0) + 1.5, 15.0
     sweep(layout, line_samples(bay, pad_len), pad_half, kerbs=False, surface="bay")
-    # Bay lines: two long sides and cross lines between the points.
+    points = [("FinalPosFirstPoint", 1.5, 6.0), ("FinalPos2Point", 6.0, 4.0), ("FinalPos3Point", 8.5, 3.0)]
+    point_width = 2 * pad_half - 1.0
     paint = layout.buckets["paint"]
-    point_len, first_at = 2.6, 3.0
     lift = 0.012
-    def stripe(a_along, b_along, lat, width):
-        pts = [bay.ahead(a_along, lat - width / 2, lift), bay.ahead(b_along, lat - width / 2, lift),
-               bay.ahead(b_along, lat + width / 2, lift), bay.ahead(a_along, lat + width / 2, lift)]
+
+    def stripe(a_along, b_along, lat_a, lat_b):
+        pts = [bay.ahead(a_along, lat_a, lift), bay.ahead(b_along, lat_a, lift), bay.ahead(b_along, lat_b, lift),
+               bay.ahead(a_along, lat_b, lift)]
         paint.quad(*pts, (0.0, 1.0, 0.0))
-    for lat in (-1.7, 1.7):
-        stripe(first_at - 0.5, first_at + 3 * point_len + 0.5, lat, 0.14)
-    for i in range(4):
-        along = first_at + i * point_len
-        paint.quad(bay.ahead(along - 0.07, -1.7, lift), bay.ahead(along + 0.07, -1.7, lift),
-                   bay.ahead(along + 0.07, 1.7, lift), bay.ahead(along - 0.07, 1.7, lift), (0.0, 1.0, 0.0))
-    tags = ["FinalPosFirstPoint", "FinalPos2Point", "FinalPos3Point"]
+
+    side = point_width / 2
+    for lat in (-side, side):  # the bay's two long lines
+        stripe(1.5, 11.5, lat - 0.08, lat + 0.08)
+    for along in (1.5, 7.5, 11.5):  # entry, middle and stop lines
+        stripe(along - 0.08, along + 0.08, -side, side)
+    for i in range(3):  # chevrons pointing into the bay
+        a = 2.5 + 1.4 * i
+        stripe(a, a + 0.5, -0.9, -0.2)
+        stripe(a, a + 0.5, 0.2, 0.9)
     zone = {"name": "FinishZone", "position": rnd(bay.position), "rotation": [0, round(bay.heading, 2), 0],
             "children": []}
-    for i, tag in enumerate(tags):
+    for i, (tag, begin, depth) in enumerate(points):
         zone["children"].append({"name": f"FinishPoint{i + 1}", "tag": tag,
-                                 "position": [0, 1.0, round(first_at + (i + 0.5) * point_len, 3)],
+                                 "position": [0, 1.5, round(begin + depth / 2, 3)],
                                  "components": [{"type": "BoxCollider", "fields": {
-                                     "isTrigger": True, "size": [3.2, 2.0, point_len]}}]})
-    # A sign over the bay's far end and a low barrier behind it.
+                                     "isTrigger": True, "size": [round(point_width, 3), 3.0, depth]}}]})
+    # The far end: a low wall (solid, not a hurdle) and the bay's sign over it.
+    wall_at = pad_len - 0.6
+    layout.buckets["wall"].box(bay.ahead(wall_at, 0, 0.35), (2 * pad_half, 0.7, 0.5), bay.heading)
+    post = lambda x: {"name": f"SignPost{'L' if x < 0 else 'R'}", "position": [x, 1.8, wall_at],
+                      "scale": [0.15, 3.6, 0.15], "components": [renderer("cylinder", [0.2, 0.2, 0.22, 1])]}
     zone["children"] += [
-        {"name": "SignPostL", "position": [-2.6, 1.6, pad_len - 1.2], "scale": [0.15, 3.2, 0.15],
-         "components": [renderer("cylinder", [0.2, 0.2, 0.22, 1])]},
-        {"name": "SignPostR", "position": [2.6, 1.6, pad_len - 1.2], "scale": [0.15, 3.2, 0.15],
-         "components": [renderer("cylinder", [0.2, 0.2, 0.22, 1])]},
-        {"name": "Sign", "position": [0, 3.2, pad_len - 1.2], "scale": [5.6, 0.9, 0.12],
+        post(-pad_half + 0.4), post(pad_half - 0.4),
+        {"name": "Sign", "position": [0, 3.4, wall_at], "scale": [2 * pad_half - 0.4, 0.9, 0.12],
          "components": [renderer("box", [0.1, 0.45, 0.85, 1])]},
-        {"name": "SignBand", "position": [0, 3.2, pad_len - 1.27], "scale": [5.0, 0.25, 0.02],
+        {"name": "SignBand", "position": [0, 3.4, wall_at - 0.07], "scale": [2 * pad_half - 1.2, 0.22, 0.02],
          "components": [renderer("box", [1, 1, 1, 1])]},
+        {"name": "Flag", "position": [-pad_half + 0.4, 3.9, wall_at], "scale": [0.9, 0.6, 0.04],
+         "components": [renderer("box", [0.1, 0.75, 0.3, 1])]},
     ]
     layout.objects.append(zone)
-    # The line slows to walking pace in the bay and stops in the third point.
-    layout.waypoint(cursor.ahead(approach * 0.5), min(kmh, 25))
-    layout.waypoint(bay.ahead(0), 14)
-    layout.waypoint(bay.ahead(first_at + 0.5 * point_len), 9)
-    layout.waypoint(bay.ahead(first_at + 1.5 * point_len), 8)
-    layout.waypoint(bay.ahead(first_at + 2.6 * point_len), 0)
+    # The line slows to walking pace in the bay and stops in the third point only.
+    layout.waypoint(cursor.ahead(approach * 0.5), min(kmh, 22))
+    layout.waypoint(bay.ahead(0), 12)
+    layout.waypoint(bay.ahead(4.0), 9)
+    layout.waypoint(bay.ahead(8.0), 7)
+    layout.waypoint(bay.ahead(10.6), 0)
     return advance(bay, pad_len)
 
 

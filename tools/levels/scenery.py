@@ -22,7 +22,7 @@ THEMES = {
                "accent": "#d8642a", "fog": (70, 300), "props": ["autumn_tree", "autumn_tree", "bush", "hay", "house", "fence"]},
     "desert": {"sky": ("#3f86c9", "#f1d9a8"), "ground": "#cfa96a", "road": "#5b5550", "wall": "#b98f5e",
                "accent": "#c2452d", "fog": (90, 360), "props": ["cactus", "cactus", "rock", "rock", "mesa", "tyres"]},
-    "snow": {"sky": ("#7d9fcf", "#e8eef5"), "ground": "#e9eef2", "road": "#55595f", "wall": "#9fa8b3",
+    "snow": {"sky": ("#7d9fcf", "#e8eef5"), "ground": "#d3dde6", "road": "#55595f", "wall": "#9fa8b3",
              "accent": "#2f7fd6", "fog": (60, 260), "props": ["pine", "pine", "pine", "rock", "cabin", "fence"]},
     "dusk": {"sky": ("#2d2a5c", "#e8936b"), "ground": "#4f6b48", "road": "#3c3d45", "wall": "#7d7388",
              "accent": "#f0c13a", "fog": (60, 280), "props": ["tree", "pine", "lamp", "lamp", "house", "rock"]},
@@ -110,9 +110,10 @@ def prop(kind, rng):
                 part("ArmL", "capsule", green, (-0.55 * s, 1.7 * s, 0), (0.3 * s, 0.45 * s, 0.3 * s)),
                 part("ArmR", "capsule", green, (0.55 * s, 2.1 * s, 0), (0.3 * s, 0.4 * s, 0.3 * s))], 0.8
     if kind == "mesa":
-        return [part("Mesa", "box", rgb("#b8704a"), (0, 3 * s, 0), (9 * s, 6 * s, 7 * s),
-                     (0, rng.uniform(0, 90), 0)),
-                part("Top", "box", rgb("#c98a5c"), (0, 6.2 * s, 0), (8 * s, 0.5 * s, 6 * s))], 6 * s
+        return [part("Base", "box", rgb("#b0683f"), (0, 1.5 * s, 0), (10 * s, 3 * s, 8 * s)),
+                part("Mesa", "box", rgb("#b8704a"), (0.4 * s, 4.2 * s, -0.3 * s), (8 * s, 2.4 * s, 6.4 * s)),
+                part("Top", "box", rgb("#c98a5c"), (0.6 * s, 5.6 * s, -0.4 * s), (6.6 * s, 0.5 * s, 5.2 * s)),
+                part("Band", "box", rgb("#9a5636"), (0, 3.05 * s, 0), (10.1 * s, 0.3 * s, 8.1 * s))], 6 * s
     if kind in ("house", "cabin"):
         wall = rgb(rng.choice(["#e8dcc4", "#d9c6a5", "#c9b8a0"])) if kind == "house" else rgb("#8a5a36")
         roof = rgb(rng.choice(["#a8432f", "#6e4a3a", "#4a5a6e"]))
