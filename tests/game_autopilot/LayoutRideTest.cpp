@@ -1,4 +1,4 @@
-// Every challenge layout can be won on each motorbike: the autopilot rides it around every hurdle, within the
+// Every layout can be won on each motorbike: the autopilot rides it around every hurdle, within the
 // layout's time, to rest in the third finish point. One test per layout and motorbike, so they run in parallel.
 #include <cmath>
 #include <string>
@@ -28,6 +28,7 @@ struct Probe : sl::Component {
 };
 
 struct Case {
+    const char* mode; // "challenge" or "free"
     int level;
     int vehicle;
 };
@@ -35,8 +36,8 @@ struct Case {
 class LayoutRide : public ::testing::TestWithParam<Case> {};
 
 TEST_P(LayoutRide, TheAutopilotWinsTheLevelInItsTime) {
-    const auto [levelNumber, vehicle] = GetParam();
-    const std::string stem = std::string("challenge") + (levelNumber < 10 ? "0" : "") + std::to_string(levelNumber);
+    const auto [mode, levelNumber, vehicle] = GetParam();
+    const std::string stem = std::string(mode) + (levelNumber < 10 ? "0" : "") + std::to_string(levelNumber);
     const sl::Json file = sltest::readLayoutFile(stem);
     const float levelTime = file["time"].get<float>();
     const auto& start = file["start"];
@@ -60,22 +61,24 @@ TEST_P(LayoutRide, TheAutopilotWinsTheLevelInItsTime) {
     EXPECT_TRUE(probe.inThirdPoint) << "not in the third finish point after " << used << " s; the bike is at "
                                     << bike->transform().position().x << ", " << bike->transform().position().y
                                     << ", " << bike->transform().position().z;
-    std::printf("level %d on vehicle %d: reached the third finish point after %.1f s of %.0f s\n", levelNumber,
+    std::printf("%s level %d on vehicle %d: reached the third finish point after %.1f s of %.0f s\n", mode, levelNumber,
                 vehicle, used, levelTime);
 }
 
-std::vector<Case> allCases() {
+std::vector<Case> cases(const char* mode, std::initializer_list<int> vehicles) {
     std::vector<Case> out;
     for (int level = 1; level <= 15; ++level)
-        for (int vehicle : {5, 6, 7})
-            out.push_back({level, vehicle});
+        for (int vehicle : vehicles)
+            out.push_back({mode, level, vehicle});
     return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Challenge, LayoutRide, ::testing::ValuesIn(allCases()),
-                         [](const ::testing::TestParamInfo<Case>& p) {
-                             return "Level" + std::to_string(p.param.level) + "Vehicle" +
-                                    std::to_string(p.param.vehicle);
-                         });
+std::string caseName(const ::testing::TestParamInfo<Case>& p) {
+    return "Level" + std::to_string(p.param.level) + "Vehicle" + std::to_string(p.param.vehicle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Challenge, LayoutRide, ::testing::ValuesIn(cases("challenge", {5, 6, 7})), caseName);
+// Free-mode layouts reuse the pieces in other arrangements; one motorbike is enough to show each can be ridden.
+INSTANTIATE_TEST_SUITE_P(Free, LayoutRide, ::testing::ValuesIn(cases("free", {5})), caseName);
 
 } // namespace
