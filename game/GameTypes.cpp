@@ -2,6 +2,7 @@
 
 #include "engine/models/ModelPlacement.h"
 
+#include "game/autopilot/AutopilotTypes.h"
 #include "game/car/CarTypes.h"
 #include "game/localization/LocalizationTypes.h"
 #include "game/play/PlayTypes.h"
@@ -22,6 +23,7 @@ void registerGameTypes(sl::TypeRegistry& registry) {
     registerPublisherTypes(registry);
     registerSceneryTypes(registry);
     registerPlayTypes(registry);
+    registerAutopilotTypes(registry);
     registerRiderTypes(registry);
     registerLocalizationTypes(registry);
 }

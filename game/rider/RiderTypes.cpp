@@ -10,12 +10,12 @@
 namespace game {
 
 void registerRiderTypes(sl::TypeRegistry& registry) {
+    sl::registerAnimTypes(registry);
+    registerBikerLogicMecanimBike(registry);
     registerBikeSound(registry);
     registerSkidMarks(registry);
     registerSpeedometer(registry);
     registerCamSwitcher(registry);
-    sl::registerAnimTypes(registry);
-    registerBikerLogicMecanimBike(registry);
 }
 
 } // namespace game
