@@ -590,6 +590,7 @@ void VehicleController::ResetVehicle() {
     rb->setPosition(position + glm::vec3(0.0f, 1.6f, 0.0f));
     rb->setVelocity(glm::vec3(0.0f));
     rb->setAngularVelocity(glm::vec3(0.0f));
+    onReset.invoke();
 }
 
 void VehicleController::AdjustWheelColliders() {

@@ -161,6 +161,7 @@ public:
     float impactIntervalRandom = 0.4f; // fraction of the interval
     float impactMinSpeed = 2.0f;      // m/s
     sl::Event onImpact;
+    sl::Event onReset; // after ResetVehicle has put the car back (the body deformation restores the body)
     bool computeExtendedTireData = false;
     std::string debugText;
 

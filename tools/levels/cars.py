@@ -201,6 +201,8 @@ def car_template(n):
                                                "material": {"name": "car_body", "friction": 0.4, "bounciness": 0.05}}},
             controller,
             audio,
+            {"type": "CarEffects", "fields": {"marks": "Effects/TyreMarks", "body": "Body",
+                                              "markWidth": round(0.55 * r, 3)}},
             {"type": "VehicleNitro"},
             {"type": "VehicleViewConfig", "fields": {"viewDistance": vd, "viewHeight": vh, "viewHeight_Ratio": vr}},
         ],
@@ -216,6 +218,8 @@ def car_template(n):
             {"name": "Wheels", "children": [wheel_mesh(k, x, z, r, c) for k, (x, z) in spots.items()]},
             body_look(c),
             audio_children,
+            {"name": "Effects", "children": [{"name": "TyreMarks", "components": [
+                {"type": "DecalBatch", "fields": {"capacity": 3000, "fadePerSecond": 0.012}}]}]},
         ],
     }
 
