@@ -42,7 +42,7 @@ public:
     float smokeRate = 18.0f;         // puffs per second per wheel at full slide
     float smokeLife = 1.4f;          // s
     float smokeSize = 1.8f;          // m, diameter when a puff dies
-    glm::vec4 smokeColor{0.85f, 0.85f, 0.86f, 0.42f};
+    glm::vec4 smokeColor{0.88f, 0.88f, 0.9f, 0.3f};
     glm::vec4 dustColor{0.62f, 0.52f, 0.38f, 0.4f};
     sl::Ref<sl::Transform> body;     // the body's look: its children are the parts that dent
     float dentMinSpeed = 3.0f;       // m/s

@@ -262,6 +262,19 @@ def build_car(spec):
         o.hide_set(True)
     parts = wheel(spec["file"] + "_wheel", spec["radius"], spec["tyre_width"], spec["rim"])
     export(f"{spec['file']}_wheel.glb", parts)
+    # The wheel's parts by colour: the tyre, and the rim with its spokes and hub.
+    tyre = [p for p in parts if p.name == "Tyre"]
+    rim_parts = [p for p in parts if p.name != "Tyre"]
+    bpy.ops.object.select_all(action="DESELECT")
+    for p in rim_parts:
+        p.hide_set(False)
+        p.select_set(True)
+    bpy.context.view_layer.objects.active = rim_parts[0]
+    bpy.ops.object.join()
+    rim = bpy.context.view_layer.objects.active
+    rim.name = "Rim"
+    parts = tyre + [rim]
+    write_part_meshes(spec["file"].replace("car_", ""), objs, parts)
     for o in objs:
         o.hide_set(False)
     # Four wheels in place for the preview.
@@ -277,3 +290,67 @@ def build_car(spec):
     for p in parts:
         p.hide_render = True
     return objs
+
+
+# ---------------------------------------------------------------------------------- game mesh files
+# Until the game places .glb models, it draws each part from a mesh file of its own (assets/meshes/cars/...):
+# positions and normals in game axes relative to the part's centre, three indices per triangle. A manifest per
+# car lists the parts with their centre and colour, for tools/levels/cars.py.
+
+def _game(v):
+    return (-v.x, v.z, -v.y)
+
+
+def write_part_meshes(car, objects, wheel_parts):
+    import json
+    out_dir = os.path.join(ROOT, "assets", "meshes", "cars", car)
+    os.makedirs(out_dir, exist_ok=True)
+    deps = bpy.context.evaluated_depsgraph_get()
+
+    def dump(ob, centre):
+        ev = ob.evaluated_get(deps)
+        mesh = ev.to_mesh()
+        mesh.calc_loop_triangles()
+        mesh.calc_normals_split()
+        positions, normals, indices, seen = [], [], [], {}
+        for tri in mesh.loop_triangles:
+            for k in (0, 2, 1):  # the mirror into the game's axes turns the winding round
+                li = tri.loops[k]
+                v = mesh.vertices[mesh.loops[li].vertex_index].co
+                n = mesh.loops[li].normal if tri.use_smooth else tri.normal
+                p = _game(ob.matrix_world @ v)
+                nn = _game(ob.matrix_world.to_3x3() @ n)
+                key = (round(p[0] - centre[0], 4), round(p[1] - centre[1], 4), round(p[2] - centre[2], 4),
+                       round(nn[0], 3), round(nn[1], 3), round(nn[2], 3))
+                if key not in seen:  # vertices shared by triangles with the same normal are written once
+                    seen[key] = len(seen)
+                    positions.extend(key[:3])
+                    normals.extend(key[3:])
+                indices.append(seen[key])
+        ev.to_mesh_clear()
+        return {"positions": positions, "normals": normals, "indices": indices}
+
+    def colour(ob):
+        m = ob.data.materials[0]
+        c = list(m.diffuse_color)
+        return [round(x, 3) for x in c]
+
+    parts = []
+    for ob in objects:
+        corners = [_game(ob.matrix_world @ Vector(c)) for c in ob.bound_box]
+        centre = [round((min(c[i] for c in corners) + max(c[i] for c in corners)) / 2, 4) for i in range(3)]
+        path = f"meshes/cars/{car}/{ob.name}.json"
+        with open(os.path.join(ROOT, "assets", path), "w") as f:
+            json.dump(dump(ob, centre), f, separators=(",", ":"))
+        m = ob.data.materials[0]
+        glow = m.name in ("headlight", "taillight")
+        parts.append({"name": ob.name, "mesh": path, "centre": centre, "colour": colour(ob), "emissive": glow})
+    wheel = []
+    for ob in wheel_parts:
+        path = f"meshes/cars/{car}/wheel_{ob.name}.json"
+        with open(os.path.join(ROOT, "assets", path), "w") as f:
+            json.dump(dump(ob, (0, 0, 0)), f, separators=(",", ":"))
+        wheel.append({"name": ob.name, "mesh": path, "colour": colour(ob)})
+    with open(os.path.join(out_dir, "parts.json"), "w") as f:
+        json.dump({"parts": parts, "wheel": wheel}, f, indent=1)
+    print("wrote", out_dir)
