@@ -29,6 +29,12 @@ struct AppOptions {
     std::string trace;                   // --trace NAME: print the object's pose and speed every 10 frames
     bool touch = false;                  // --touch: play with the on-screen controls (as on a phone)
     int width = 0, height = 0;           // --size WxH: the window's size in pixels (0: the default)
+    struct Click {
+        std::string name; // object name or path of a UI element
+        long long frame;
+    };
+    std::vector<Click> clicks;           // --click NAME@FRAME: a tap on a UI element, as a player's finger
+    std::string channel;                 // --channel NAME: the store channel the desktop host stands for
     bool help = false;
 };
 

@@ -2,7 +2,9 @@
 
 #include "game/car/CarTypes.h"
 #include "game/localization/LocalizationTypes.h"
+#include "game/menus/MenuTypes.h"
 #include "game/play/PlayTypes.h"
+#include "game/publisher/PanelTypes.h"
 #include "game/publisher/PublisherTypes.h"
 #include "game/twowheel/TwoWheelTypes.h"
 #include "game/vehicles/VehicleTypes.h"
@@ -16,6 +18,8 @@ void registerGameTypes(sl::TypeRegistry& registry) {
     registerPublisherTypes(registry);
     registerPlayTypes(registry);
     registerLocalizationTypes(registry);
+    registerMenuTypes(registry);
+    registerPanelTypes(registry);
 }
 
 } // namespace game
