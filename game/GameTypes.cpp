@@ -6,6 +6,8 @@
 #include "game/play/PlayTypes.h"
 #include "game/publisher/PanelTypes.h"
 #include "game/publisher/PublisherTypes.h"
+#include "game/rider/RiderTypes.h"
+#include "game/scenery/SceneryTypes.h"
 #include "game/twowheel/TwoWheelTypes.h"
 #include "game/vehicles/VehicleTypes.h"
 
@@ -16,7 +18,9 @@ void registerGameTypes(sl::TypeRegistry& registry) {
     registerCarTypes(registry);
     registerVehicleTypes(registry);
     registerPublisherTypes(registry);
+    registerSceneryTypes(registry);
     registerPlayTypes(registry);
+    registerRiderTypes(registry);
     registerLocalizationTypes(registry);
     registerMenuTypes(registry);
     registerPanelTypes(registry);
