@@ -335,7 +335,7 @@ def shop_scene():
         {"name": "Floor", "scale": [80, 1, 80], "components": [
             {"type": "MeshDrawer", "fields": {"mesh": "plane", "material": {"color": [0.16, 0.14, 0.24, 1]},
                                               "castShadows": False}}]},
-        {"name": "Turntable", "children": [
+        {"name": "Turntable", "components": [{"type": "VehicleRotationScript"}], "children": [
             {"name": "Disc", "position": [0, 0.1, 0], "scale": [7, 0.2, 7], "components": [
                 {"type": "MeshDrawer", "fields": {"mesh": "cylinder", "material": {"color": [0.32, 0.3, 0.42, 1]}}}]},
             {"name": "Rim", "position": [0, 0.05, 0], "scale": [7.6, 0.1, 7.6], "components": [
@@ -407,19 +407,21 @@ def shop_scene():
     for k, n in enumerate((2, 3, 4)):
         cards.append(T.obj(f"Car{n}", [T.rect((0, 1), (1, 1), (0.5, 1), (-24, T.TOUCH), (0, -56 - k * (T.TOUCH + 10)))], [
             T.button("Get", T.stretch(), label="", style="video", on_click=[
-                T.call(f"{C}/RewardProps", "GameReward", "ClickReward", n)], extra_children=[
+                T.call(f"{C}/Reward", "GameReward", "ClickReward", n)], extra_children=[
                 T.text("Name", "", key=f"vehicle{n}", size=T.FONT_SMALL, align="MiddleLeft",
                        layout=T.rect((0, 0), (1, 1), (0.5, 0.5), (-90, 0), (-25, 4))),
                 T.obj("Play", [T.at("right", (48, 48), (-20, 4), pivot=(1, 0.5)), T.image(T.icon_path("video"), T.WHITE)]),
             ])]))
-        reward_btns.append(f"{C}/RewardProps/Window/Car{n}/Get")
+        reward_btns.append(f"{C}/Reward/RewardProps/Window/Car{n}/Get")
     reward = T.panel("RewardProps", T.at("top_left", (280, 56 + 3 * T.TOUCH + 2 * 10 + 14), (T.MARGIN, -280)), [
         T.title("Heading", "限时福利", key="reward_title", size=28,
                 layout=T.rect((0, 1), (1, 1), (0.5, 1), (-24, 50), (0, -6))),
         T.obj("Window", [T.stretch()], cards),
-    ], colour=[0.1, 0.09, 0.24, 0.92], components=[{"type": "GameReward", "fields": {
-        "btns": reward_btns, "RewardProps": f"{C}/RewardProps",
-        "Car": [f"{C}/RewardProps/Window/Car{n}" for n in (2, 3, 4)]}}])
+    ], colour=[0.1, 0.09, 0.24, 0.92])
+    # The panel's keeper stays active while the panel hides for a while after a press.
+    reward = T.obj("Reward", [T.stretch(), {"type": "GameReward", "fields": {
+        "btns": reward_btns, "RewardProps": f"{C}/Reward/RewardProps",
+        "Car": [f"{C}/Reward/RewardProps/Window/Car{n}" for n in (2, 3, 4)]}}], [reward])
     buy_dialog = T.dialog("BuyDialog", "确认购买", "", heading_key="buy_title", body_key="buy_body", icon="shop",
                           buttons=[
         T.button("Yes", T.dialog_button_layout(0, 2), label="确定", key="yes", style="go",
