@@ -80,19 +80,19 @@ def age_notice(name, layout):
 
 # --- health --------------------------------------------------------------------------------------------------
 def health_scene():
-    notice = T.panel("Notice", T.at("center", (900, 520), (0, -10)), [
+    notice = T.panel("Notice", T.at("center", (880, 440), (0, -70)), [
         T.obj("Band", [T.rect((0, 1), (1, 1), (0.5, 1), (-24, 96), (0, -12)), T.image(T.PANEL, T.DUSK)]),
         T.title("Heading", "健康游戏忠告", key="health_title", size=T.FONT_HEADING,
                 layout=T.rect((0, 1), (1, 1), (0.5, 1), (-48, 96), (0, -12))),
         T.text("Body", "", size=32, key="health_body", wrap=True, colour=T.WHITE,
-               layout=T.rect((0, 0), (1, 1), (0.5, 0.5), (-100, -200), (0, -30)), ),
+               layout=T.rect((0, 0), (1, 1), (0.5, 0.5), (-100, -150), (0, -30)), ),
         age_notice("AgeNotice", T.at("bottom_left", (96, 120), (40, 24))),
         T.obj("Spinner", [T.at("bottom_right", (56, 56), (-40, 36)),
                           T.image(T.RING, T.YELLOW, fillMethod="Radial", fillAmount=0.7), {"type": "UiSpinner"}]),
     ], colour=T.NIGHT)
     canvas = T.canvas(C, [
         T.backdrop(),
-        T.obj("Logo", [T.at("top", (560, 230), (0, -8)), T.image("My/Textrues/Logo_zh"),
+        T.obj("Logo", [T.at("top", (400, 164), (0, -14)), T.image("My/Textrues/Logo_zh"),
                        {"type": "LocalizationImage", "fields": {"zh": "My/Textrues/Logo_zh",
                                                                 "en": "My/Textrues/Logo_en"}}]),
         T.obj("health", [T.stretch()], [notice], active=False),
@@ -169,14 +169,14 @@ def main_menu_scene():
             T.text("Label", text, size=T.FONT_BUTTON, key=key, align="MiddleLeft",
                    layout=T.rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (0, 0))), control])
 
-    settings = T.dialog("Settings", "设置", "", heading_key="settings_title", size=(760, 560), icon="settings",
+    settings = T.dialog("Settings", "设置", "", heading_key="settings_title", size=(760, 500), icon="settings",
                         buttons=[T.button("Close", T.dialog_button_layout(0, 1, 300), label="关闭", key="close",
                                           style="go", on_click=[hide(f"{C}/Settings")])],
                         extra=[
-        row("MusicRow", -130, "music", "音乐",
+        row("MusicRow", -124, "music", "音乐",
             music_toggle("MusicToggle", T.at("right", (T.TOUCH, T.TOUCH), (0, 0), pivot=(1, 0.5)),
                          f"{C}/Settings/Window/MusicRow/MusicToggle")),
-        row("LanguageRow", -130 - T.TOUCH - 16, "language", "语言",
+        row("LanguageRow", -124 - T.TOUCH - 12, "language", "语言",
             T.button("LanguageButton", T.at("right", (260, T.TOUCH), (0, 0), pivot=(1, 0.5)), label="中文",
                      key="language_value", icon="language", style="secondary",
                      on_click=[T.call("Panels", "LanguageToggle", "Toggle")])),
@@ -283,13 +283,16 @@ def level_selection_scene():
         tiles.append(tile)
         locks.append(lock)
     levels = T.obj("LevelsPanel", [T.stretch()], [
-        T.obj("Dim", [T.stretch(), T.image(None, [0.03, 0.02, 0.1, 0.5], raycast=True)]),
+        T.obj("Cover", [T.stretch(), T.image(T.BACKDROP, T.WHITE, raycast=True)]),
+        T.obj("Vignette", [T.stretch(), T.image(T.VIGNETTE, [1, 1, 1, 0.9])]),
+        T.cash_counter(layout=T.at("top_right", (300, 80), (-T.MARGIN, -T.MARGIN - 12))),
         T.icon_button("ModesButton", "back", T.at("top_left", (T.TOUCH, T.TOUCH), (T.MARGIN, -T.MARGIN)),
                       style="secondary", on_click=[hide(f"{C}/LevelsPanel")]),
         T.title("Heading", "选择关卡", key="select_level", layout=T.at("top", (700, 100), (0, -34))),
         T.obj("Grid", [T.at("center", (5 * size + 4 * gap, 3 * size + 2 * gap), (0, -56))], tiles),
         T.obj("Locks", [T.at("center", (5 * size + 4 * gap, 3 * size + 2 * gap), (0, -56))], locks),
     ], active=False)
+    levels["children"][2]["children"][2]["components"].append({"type": "CashLabel"})
     canvas = T.canvas(C, [T.backdrop(), top, modes, levels, T.loading_overlay()])
     write("LevelSelection", [
         publisher(),
