@@ -192,7 +192,7 @@ def main_menu_scene():
                        {"type": "LocalizationImage", "fields": {"zh": "My/Textrues/Logo_zh",
                                                                 "en": "My/Textrues/Logo_en"}}]),
         buttons, *top, privacy,
-        age_notice("AgeNotice", T.at("bottom_right", (80, 100), (-T.MARGIN, 40))),
+        age_notice("AgeNotice", T.at("top_left", (80, 100), (T.MARGIN, -T.MARGIN - 80 - T.GAP))),
         exit_dialog, rate_dialog, privacy_dialog, settings,
         T.loading_overlay(),
     ])
@@ -240,7 +240,8 @@ def level_selection_scene():
     top = T.obj("TopBar", [T.rect((0, 1), (1, 1), (0.5, 1), (0, 140), (0, 0))], [
         T.icon_button("BackButton", "back", T.at("top_left", (T.TOUCH, T.TOUCH), (T.MARGIN, -T.MARGIN)),
                       style="secondary", on_click=[T.call(ls, "LevelSelectionScript", "BackClicked")]),
-        T.title("Heading", "选择模式", key="select_mode", layout=T.at("top", (700, 100), (0, -34))),
+        T.title("Heading", "选择模式", key="select_mode",
+                layout=T.at("top_left", (460, 104), (T.MARGIN + T.TOUCH + T.GAP, -T.MARGIN)), align="MiddleLeft"),
         T.cash_counter(layout=T.at("top_right", (300, 80), (-T.MARGIN, -T.MARGIN - 12))),
     ])
     top["children"][2]["children"][2]["components"].append({"type": "CashLabel"})
@@ -288,7 +289,8 @@ def level_selection_scene():
         T.cash_counter(layout=T.at("top_right", (300, 80), (-T.MARGIN, -T.MARGIN - 12))),
         T.icon_button("ModesButton", "back", T.at("top_left", (T.TOUCH, T.TOUCH), (T.MARGIN, -T.MARGIN)),
                       style="secondary", on_click=[hide(f"{C}/LevelsPanel")]),
-        T.title("Heading", "选择关卡", key="select_level", layout=T.at("top", (700, 100), (0, -34))),
+        T.title("Heading", "选择关卡", key="select_level",
+                layout=T.at("top_left", (460, 104), (T.MARGIN + T.TOUCH + T.GAP, -T.MARGIN)), align="MiddleLeft"),
         T.obj("Grid", [T.at("center", (5 * size + 4 * gap, 3 * size + 2 * gap), (0, -56))], tiles),
         T.obj("Locks", [T.at("center", (5 * size + 4 * gap, 3 * size + 2 * gap), (0, -56))], locks),
     ], active=False)
@@ -391,7 +393,7 @@ def shop_scene():
         T.icon_button("right", "arrow_right", T.at("center", (T.TOUCH, T.TOUCH), (120, -170)),
                       style="dark", on_click=[T.call(shop, "BusSelectionScript", "RightClicked")]),
         T.text("Price", "", size=48, colour=T.YELLOW, align="MiddleRight",
-               layout=T.at("bottom_right", (280, 60), (-T.MARGIN, 36 + 120 + T.GAP + T.TOUCH + 12))),
+               layout=T.at("bottom_right", (280, 60), (-T.MARGIN - 40, 36 + 120 + T.GAP + T.TOUCH + 16))),
         T.button("SelectButton", T.at("bottom_right", (280, 120), (-T.MARGIN, 36)), label="选择", key="select",
                  icon="tick", style="go", font=44,
                  on_click=[T.call(shop, "BusSelectionScript", "SelectButtonClicked")]),

@@ -143,8 +143,8 @@ def text(name, string, size=FONT_BODY, colour=WHITE, align="MiddleCenter", key=N
     return obj(name, comps, active=active)
 
 
-def title(name, string, key=None, size=FONT_TITLE, colour=YELLOW, layout=None):
-    return text(name, string, size=size, colour=colour, key=key, layout=layout)
+def title(name, string, key=None, size=FONT_TITLE, colour=YELLOW, layout=None, align="MiddleCenter"):
+    return text(name, string, size=size, colour=colour, key=key, layout=layout, align=align)
 
 
 def drop_shadow(offset=(0, -8), grow=28, alpha=0.55):
