@@ -4,9 +4,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <fstream>
 #include <filesystem>
 #include <system_error>
+
+#include <stdlib.h>
 
 #include "SqliteConnection.h"
 #include "engine/core/Log.h"
@@ -35,18 +41,33 @@ bool exists(const std::string& path) {
     return fs::exists(path, ec);
 }
 
-// Renames a damaged file, with its WAL and WAL index, to "<path>.damaged-<local time>"; returns the new name.
-// A WAL left beside a fresh file would be replayed into it, so one that cannot be moved is deleted.
-Result<std::string> setAside(const std::string& path) {
+std::string localStamp() {
     char stamp[32];
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string target = path + ".damaged-" + stamp;
-    for (int n = 2; exists(target); ++n)
-        target = path + ".damaged-" + stamp + "-" + std::to_string(n);
+    return stamp;
+}
 
+// `base` + "-" + `stamp`, or with "-2", "-3", ... appended when that name is taken.
+std::string freeName(const std::string& base) {
+    std::string target = base + localStamp();
+    for (int n = 2; exists(target); ++n)
+        target = base + localStamp() + "-" + std::to_string(n);
+    return target;
+}
+
+uintmax_t sizeOf(const std::string& path) {
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(path, ec);
+    return ec ? 0 : size;
+}
+
+// Renames a damaged file, with its WAL and WAL index, to "<path>.damaged-<local time>"; returns the new name.
+// A WAL left beside a fresh file would be replayed into it, so one that cannot be moved is deleted.
+Result<std::string> setAside(const std::string& path) {
+    const std::string target = freeName(path + ".damaged-");
     std::error_code ec;
     fs::rename(path, target, ec);
     if (ec)
@@ -65,6 +86,82 @@ Result<std::string> setAside(const std::string& path) {
     return target;
 }
 
+// A private directory under the system's temporary directory, removed with its contents when it goes.
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::error_code ec;
+        const fs::path base = fs::temp_directory_path(ec);
+        if (ec) {
+            problem_ = "no temporary directory (" + ec.message() + ")";
+            return;
+        }
+        std::string pattern = (base / "stuntlane-settings-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            problem_ = "cannot make a directory in " + base.string() + " (" + std::strerror(errno) + ")";
+            return;
+        }
+        path_ = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        if (!path_.empty())
+            fs::remove_all(path_, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    bool ok() const { return !path_.empty(); }
+    const std::string& problem() const { return problem_; }
+    std::string file(const char* name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+    std::string problem_;
+};
+
+// Reads a settings file together with its WAL through a private copy of both. SQLite reads a WAL only through
+// its index (-shm), which it cannot make beside a file in a read-only directory; in the copy's directory it can.
+// With an empty `dbPath` the file itself is missing: a blank first page of the WAL's page size stands in for
+// it, which reads back the whole store when the WAL holds every page of it (it did not reach a checkpoint).
+bool readThroughCopy(const std::string& dbPath, const std::string& walPath, SettingsTable& table,
+                     std::vector<std::string>& skipped, StoreFileProblem& problem) {
+    ScratchDir scratch;
+    if (!scratch.ok()) {
+        problem = StoreFileProblem{false, SQLITE_CANTOPEN, scratch.problem()};
+        return false;
+    }
+    const std::string copy = scratch.file("settings.db");
+    std::error_code ec;
+    fs::copy_file(walPath, copy + "-wal", ec);
+    if (!ec && !dbPath.empty()) {
+        fs::copy_file(dbPath, copy, ec);
+    } else if (!ec) {
+        // The WAL header's bytes 8-11 hold the page size, big-endian.
+        std::ifstream in(walPath, std::ios::binary);
+        unsigned char header[32] = {};
+        in.read(reinterpret_cast<char*>(header), sizeof header);
+        const uint32_t pageSize = uint32_t(header[8]) << 24 | uint32_t(header[9]) << 16 |
+                                  uint32_t(header[10]) << 8 | uint32_t(header[11]);
+        if (!in || pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) {
+            problem = StoreFileProblem{true, 0, "is not a journal of a settings file"};
+            return false;
+        }
+        std::ofstream(copy, std::ios::binary) << std::string(pageSize, '\0');
+    }
+    if (ec) {
+        problem = StoreFileProblem{false, SQLITE_CANTOPEN, "cannot copy it to read it: " + ec.message()};
+        return false;
+    }
+    auto connection = SqliteConnection::open(copy, SqliteConnection::Mode::ReadOnly, problem);
+    if (!connection || !connection->readAll(table, skipped, problem)) {
+        table.clear();
+        skipped.clear();
+        return false;
+    }
+    return true;
+}
+
 // Opens for writing and reads every row; on failure `table` is left empty.
 std::unique_ptr<SqliteConnection> openAndRead(const std::string& path, SqliteConnection::Mode mode,
                                               SettingsTable& table, std::vector<std::string>& skipped,
@@ -79,6 +176,39 @@ std::unique_ptr<SqliteConnection> openAndRead(const std::string& path, SqliteCon
     return connection;
 }
 
+void logSkipped(const std::string& path, const std::vector<std::string>& skipped) {
+    for (const std::string& key : skipped)
+        SL_LOG_WARN("store", "settings file " << path << ": left out \"" << printable(key)
+                                              << "\", which is neither a 32-bit integer nor a string");
+}
+
+bool sameValue(const SettingValue& a, const SettingValue& b) {
+    return a.kind == b.kind && (a.kind == SettingValue::Kind::Int ? a.intValue == b.intValue
+                                                                   : a.stringValue == b.stringValue);
+}
+
+// A WAL whose settings file is missing: SQLite would delete it when it makes the new file. Its settings are
+// read when it holds the whole store, it is moved aside as "<path>-wal.orphan-<local time>" in any case, and
+// one line says which.
+void adoptOrphanJournal(const std::string& path, SettingsTable& table, std::vector<std::string>& skipped) {
+    const std::string wal = path + "-wal";
+    StoreFileProblem problem;
+    const bool read = readThroughCopy("", wal, table, skipped, problem);
+    const std::string target = freeName(wal + ".orphan-");
+    std::error_code ec;
+    fs::rename(wal, target, ec);
+    if (!ec)
+        fs::remove(path + "-shm", ec); // the index of the journal just moved; it would not match the new file
+    const std::string kept = ec ? "it cannot be moved aside (" + ec.message() + ")" : "it is kept as " + target;
+    if (read)
+        SL_LOG_WARN("store", "settings file " << path << " is missing but its journal " << wal << " is there; read "
+                                              << table.size() << " settings from it, and " << kept);
+    else
+        SL_LOG_WARN("store", "settings file " << path << " is missing and its journal " << wal
+                                              << " cannot be read without it (" << problem.what << "); " << kept
+                                              << ", and the settings start empty");
+}
+
 } // namespace
 
 Result<std::unique_ptr<SettingsStore>> SqliteSettingsStore::open(const std::string& path) {
@@ -89,6 +219,14 @@ Result<std::unique_ptr<SettingsStore>> SqliteSettingsStore::open(const std::stri
     if (!parent.empty()) {
         std::error_code ec;
         fs::create_directories(parent, ec); // a failure shows up as the open's error below
+    }
+    const std::string wal = path + "-wal";
+
+    SettingsTable recovered;
+    if (sizeOf(path) == 0 && sizeOf(wal) > 0) {
+        std::vector<std::string> skipped;
+        adoptOrphanJournal(path, recovered, skipped);
+        logSkipped(wal, skipped);
     }
 
     SettingsTable table;
@@ -107,38 +245,61 @@ Result<std::unique_ptr<SettingsStore>> SqliteSettingsStore::open(const std::stri
             return makeError("store: cannot create a new settings file " + path + ": " + problem.what);
     }
 
-    if (!connection) {
+    std::unique_ptr<SqliteSettingsStore> store;
+    if (connection) {
+        logSkipped(path, skipped);
+        store.reset(new SqliteSettingsStore(path, std::move(connection), std::move(table)));
+    } else {
         // Not writable (read-only directory or file, full disk, locked): read what is there and keep changes in
-        // memory until the file can be written.
+        // memory until the file can be written. A plain read-only open reads the journal too, but only where
+        // its index (-shm) exists or can be made; otherwise the journal is read through a private copy, and
+        // only when that fails too is the file read alone, which the log then says.
         const StoreFileProblem writeProblem = problem;
-        bool loaded = false;
-        for (Mode mode : {Mode::ReadOnly, Mode::Immutable}) {
-            loaded = openAndRead(path, mode, table, skipped, problem) != nullptr;
-            if (loaded || problem.damaged)
-                break;
+        std::string howRead = "its settings are read";
+        bool loaded = openAndRead(path, Mode::ReadOnly, table, skipped, problem) != nullptr;
+        if (!loaded && !problem.damaged) {
             SL_LOG_DEBUG("store", "settings file " << path << ": read-only open failed (" << problem.what << ")");
+            if (sizeOf(wal) > 0) {
+                StoreFileProblem copyProblem;
+                loaded = readThroughCopy(path, wal, table, skipped, copyProblem);
+                if (loaded) {
+                    howRead = "its settings are read, with its journal through a private copy";
+                } else if ((loaded = openAndRead(path, Mode::Immutable, table, skipped, problem) != nullptr)) {
+                    howRead = "its journal " + wal + " cannot be read (" + copyProblem.what +
+                              "), so the settings read from the file alone may be older than the last ones "
+                              "written";
+                }
+            } else {
+                loaded = openAndRead(path, Mode::Immutable, table, skipped, problem) != nullptr;
+            }
         }
-        if (!loaded && problem.damaged)
-            return makeError("store: settings file " + path + " " + problem.what +
-                             ", and it cannot be replaced (" + writeProblem.what + ")");
-        if (!loaded)
+        if (!loaded && recovered.size() == 0) {
+            if (problem.damaged)
+                return makeError("store: settings file " + path + " " + problem.what +
+                                 ", and it cannot be replaced (" + writeProblem.what + ")");
             return makeError("store: cannot open settings file " + path + ": " + writeProblem.what);
-        SL_LOG_ERROR("store", "settings file " << path << " cannot be written (" << writeProblem.what
-                                               << "); its settings are read, and changes are kept in memory "
-                                                  "until it can be written");
-        auto store = std::unique_ptr<SqliteSettingsStore>(new SqliteSettingsStore(path, nullptr, std::move(table)));
+        }
+        SL_LOG_ERROR("store", "settings file " << path << " cannot be written (" << writeProblem.what << "); "
+                                               << howRead
+                                               << ", and changes are kept in memory until it can be written");
+        logSkipped(path, skipped);
+        store.reset(new SqliteSettingsStore(path, nullptr, std::move(table)));
         store->reportedFailures_.push_back(writeProblem.code);
-        for (const std::string& key : skipped)
-            SL_LOG_WARN("store", "settings file " << path << ": left out \"" << printable(key)
-                                                  << "\", which is neither a 32-bit integer nor a string");
-        return std::unique_ptr<SettingsStore>(std::move(store));
     }
 
-    for (const std::string& key : skipped)
-        SL_LOG_WARN("store", "settings file " << path << ": left out \"" << printable(key)
-                                              << "\", which is neither a 32-bit integer nor a string");
-    return std::unique_ptr<SettingsStore>(
-        new SqliteSettingsStore(path, std::move(connection), std::move(table)));
+    if (recovered.size() > 0) {
+        // What the orphan journal held goes into the new file (or waits in memory until it can).
+        for (const auto& [key, value] : recovered.entries()) {
+            if (value.kind == SettingValue::Kind::Int)
+                store->table_.setInt(key, value.intValue);
+            else
+                store->table_.setString(key, value.stringValue);
+            store->pendingKeys_.insert(key);
+        }
+        if (store->connection_)
+            store->flushPending();
+    }
+    return std::unique_ptr<SettingsStore>(std::move(store));
 }
 
 SqliteSettingsStore::SqliteSettingsStore(std::string path, std::unique_ptr<SqliteConnection> connection,
@@ -208,17 +369,38 @@ bool SqliteSettingsStore::persist(std::string_view key) {
 bool SqliteSettingsStore::flushPending() {
     if (!hasPending())
         return true;
+    int newerOnFile = 0;
     if (!connection_) {
         StoreFileProblem problem;
+        SettingsTable onFile;
+        std::vector<std::string> skipped;
         connection_ = SqliteConnection::open(path_, SqliteConnection::Mode::Write, problem);
+        if (connection_ && !connection_->readAll(onFile, skipped, problem))
+            connection_.reset();
         if (!connection_) {
             noteFailure(problem.code, "cannot open for writing: " + problem.what);
             return false;
         }
-        // The file may hold less than memory (it may even be new): write all of memory.
-        pendingClear_ = true;
-        for (const auto& [key, value] : table_.entries())
-            pendingKeys_.insert(key);
+        // The file may hold newer settings than memory: it may have changed since it was read, or its journal
+        // could not be read at the start. What it holds now is the base; only this run's changes go over it.
+        if (!pendingClear_) {
+            for (const auto& [key, value] : onFile.entries()) {
+                const SettingValue* mine = table_.find(key);
+                newerOnFile += pendingKeys_.count(key) == 0 && (!mine || !sameValue(*mine, value));
+            }
+            for (const auto& [key, value] : table_.entries())
+                newerOnFile += pendingKeys_.count(key) == 0 && !onFile.find(key);
+        } else {
+            onFile.clear();
+        }
+        for (const std::string& key : pendingKeys_) {
+            const SettingValue& value = *table_.find(key);
+            if (value.kind == SettingValue::Kind::Int)
+                onFile.setInt(key, value.intValue);
+            else
+                onFile.setString(key, value.stringValue);
+        }
+        table_ = std::move(onFile);
     }
     int rc = connection_->begin();
     if (rc == SQLITE_OK && pendingClear_)
@@ -238,9 +420,14 @@ bool SqliteSettingsStore::flushPending() {
         noteFailure(rc, "cannot write " + std::to_string(pendingKeys_.size()) + " changed settings: " + message);
         return false;
     }
+    const size_t written = pendingKeys_.size() + (pendingClear_ ? 1 : 0);
     pendingKeys_.clear();
     pendingClear_ = false;
-    noteSuccess();
+    std::string note = "the " + std::to_string(written) + " changes kept in memory are in it now";
+    if (newerOnFile > 0)
+        note += "; " + std::to_string(newerOnFile) +
+                " settings in the file were newer than the copy read at the start, and the file's are kept";
+    noteSuccess(note);
     afterCommit();
     return true;
 }
@@ -273,11 +460,11 @@ void SqliteSettingsStore::noteFailure(int kind, const std::string& what) {
                                                             : ""));
 }
 
-void SqliteSettingsStore::noteSuccess() {
+void SqliteSettingsStore::noteSuccess(const std::string& what) {
     if (reportedFailures_.empty())
         return;
     reportedFailures_.clear();
-    SL_LOG_INFO("store", "settings file " << path_ << " is written again; no setting was lost");
+    SL_LOG_INFO("store", "settings file " << path_ << " is written again" << (what.empty() ? "" : "; ") << what);
 }
 
 } // namespace sl

@@ -3,8 +3,10 @@
 // the file. Each write changes memory and then commits one statement to the WAL before it returns.
 //
 // When a write cannot reach the file, the key joins the pending set; the next write or checkpoint writes
-// every pending value in one transaction (and, when the file could not even be opened for writing, the whole
-// memory copy, so the file ends up equal to memory). Failures are logged once per kind until writes work again.
+// every pending value in one transaction. When the file could not even be opened for writing, it is read again
+// once it can be, and only the pending changes go over what it holds then: memory may be older than the file
+// (another run wrote it meanwhile, or its journal could not be read at the start), and an older state is never
+// written over a newer one. Failures are logged once per kind until writes work again.
 // Used from the main thread only.
 #include <memory>
 #include <string>
@@ -49,7 +51,8 @@ private:
     bool flushPending();
     void afterCommit();
     void noteFailure(int kind, const std::string& what);
-    void noteSuccess();
+    // Logs, once after failures, that writes work again; `what` says what reached the file.
+    void noteSuccess(const std::string& what = {});
 
     std::string path_;
     SettingsTable table_;

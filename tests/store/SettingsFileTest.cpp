@@ -314,3 +314,161 @@ TEST(SettingsFile, EveryReturnedWriteSurvivesSigkill) {
 }
 
 } // namespace
+
+namespace {
+
+// Takes write access to `dir` away for the calling (forked) process and gives it back; see the test above.
+struct WriteAccess {
+    std::string dir;
+    bool drop() const {
+        if (geteuid() == 0)
+            return setegid(65534) == 0 && seteuid(65534) == 0;
+        bool ok = chmod(dir.c_str(), 0555) == 0;
+        for (const auto& entry : fs::directory_iterator(dir))
+            ok = chmod(entry.path().c_str(), 0444) == 0 && ok;
+        return ok;
+    }
+    bool regain() const {
+        if (getuid() == 0)
+            return seteuid(0) == 0 && setegid(0) == 0;
+        bool ok = chmod(dir.c_str(), 0755) == 0;
+        for (const auto& entry : fs::directory_iterator(dir))
+            ok = chmod(entry.path().c_str(), 0644) == 0 && ok;
+        return ok;
+    }
+    bool reallyDropped() const {
+        const int probe = ::open((dir + "/probe").c_str(), O_CREAT | O_WRONLY, 0644);
+        if (probe < 0)
+            return true;
+        close(probe);
+        return false;
+    }
+};
+
+// A store left as a killed game leaves it: the file and its journal (-wal) copied while the store was open,
+// without the journal's index (-shm), which a restart or a copy of the data directory does not keep.
+// `checkpointFirst`: SelectedCar 3 is folded into the file before the newer values go to the journal;
+// otherwise the file holds nothing but its header and every setting, the table too, is in the journal.
+void makeJournalledStore(const std::string& path, bool checkpointFirst) {
+    TempDir scratch;
+    const std::string live = scratch.file("settings.db");
+    auto store = openOrFail(live);
+    if (checkpointFirst) {
+        store->setInt("SelectedCar", 3);
+        store->checkpoint();
+    }
+    store->setInt("SelectedCar", 7);
+    store->setInt("Cash", 5000);
+    fs::copy_file(live, path, fs::copy_options::overwrite_existing);
+    fs::copy_file(live + "-wal", path + "-wal", fs::copy_options::overwrite_existing);
+}
+
+std::string expectSettings(SettingsStore& store, int32_t selectedCar, int32_t cash, int32_t levels) {
+    if (store.getInt("SelectedCar") != selectedCar || store.getInt("Cash") != cash ||
+        store.getInt("T_Levels") != levels)
+        return "read SelectedCar " + std::to_string(store.getInt("SelectedCar")) + ", Cash " +
+               std::to_string(store.getInt("Cash")) + ", T_Levels " + std::to_string(store.getInt("T_Levels")) +
+               "; expected " + std::to_string(selectedCar) + ", " + std::to_string(cash) + ", " +
+               std::to_string(levels);
+    return "";
+}
+
+} // namespace
+
+// A read-only start reads what was committed, journal included; when the journal cannot be read it says so,
+// and in no case does the memory copy go over newer settings once the file can be written again.
+TEST(SettingsFile, ReadOnlyStartReadsTheJournalAndNeverWritesAnOlderStateOverIt) {
+    const struct {
+        const char* name;
+        bool checkpointFirst;
+        bool journalUnreadable; // no private place to read the journal in: the start reads the file alone
+    } cases[] = {
+        {"every setting in the journal", false, false},
+        {"older values in the file, newer in the journal", true, false},
+        {"journal that cannot be read", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.file("settings.db");
+        makeJournalledStore(path, c.checkpointFirst);
+        ASSERT_FALSE(fs::exists(path + "-shm"));
+        const std::string answer = runInChild([&]() -> std::string {
+            const WriteAccess access{dir.path()};
+            if (!access.drop() || !access.reallyDropped())
+                return "skip: cannot take write access away";
+            if (c.journalUnreadable)
+                setenv("TMPDIR", path.c_str(), 1); // a file, not a directory
+            {
+                sl::LogCapture log;
+                auto opened = SettingsStore::open(path);
+                if (!opened)
+                    return "open failed: " + opened.error();
+                SettingsStore& store = **opened;
+                if (c.journalUnreadable) {
+                    if (!log.contains("journal", "store") || !log.contains("may be older", "store"))
+                        return "the log does not say the journal was left unread";
+                } else {
+                    if (std::string wrong = expectSettings(store, 7, 5000, 0); !wrong.empty())
+                        return "read-only start: " + wrong;
+                    if (log.contains("may be older", "store"))
+                        return "the log says the settings may be stale although the journal was read";
+                }
+                store.setInt("Cash", 5100); // a change made while the file cannot be written
+                log.clear();
+                if (!access.regain())
+                    return "cannot give write access back";
+                if (!store.setInt("T_Levels", 3))
+                    return "the write after the directory became writable failed";
+                if (!log.contains("written again", "store"))
+                    return "no log line says the file is written again";
+                if (c.journalUnreadable && !log.contains("newer", "store"))
+                    return "the log does not say newer settings were found in the file";
+                if (std::string wrong = expectSettings(store, 7, 5100, 3); !wrong.empty())
+                    return "memory after the file became writable: " + wrong;
+            }
+            auto reopened = SettingsStore::open(path);
+            if (!reopened)
+                return "reopen failed: " + reopened.error();
+            if (std::string wrong = expectSettings(**reopened, 7, 5100, 3); !wrong.empty())
+                return "the file afterwards: " + wrong;
+            return "";
+        });
+        if (answer.rfind("skip:", 0) == 0)
+            GTEST_SKIP() << answer;
+        EXPECT_EQ(answer, "");
+    }
+}
+
+// A journal whose file is gone (deleted by hand, lost in a copy) is read when it holds the whole store, and is
+// kept beside the new file in any case, with a log line that says which of the two happened.
+TEST(SettingsFile, JournalWithoutItsFileIsReadWhenItCanBeAndKept) {
+    for (const bool wholeStoreInJournal : {true, false}) {
+        SCOPED_TRACE(wholeStoreInJournal ? "the journal holds the whole store" : "the journal holds changes only");
+        TempDir dir;
+        const std::string path = dir.file("settings.db");
+        makeJournalledStore(path, !wholeStoreInJournal);
+        fs::remove(path);
+        const std::string journal = readBytes(path + "-wal");
+        {
+            sl::LogCapture log;
+            auto store = openOrFail(path);
+            ASSERT_EQ(log.lines().size(), 1u);
+            EXPECT_EQ(log.lines()[0].level, sl::LogLevel::Warning);
+            EXPECT_TRUE(log.contains(path + "-wal", "store")) << log.lines()[0].text;
+            if (wholeStoreInJournal) {
+                EXPECT_TRUE(log.contains("read 2 settings from it", "store")) << log.lines()[0].text;
+                EXPECT_EQ(store->getInt("SelectedCar"), 7);
+                EXPECT_EQ(store->getInt("Cash"), 5000);
+            } else {
+                EXPECT_TRUE(log.contains("cannot be read without it", "store")) << log.lines()[0].text;
+                EXPECT_FALSE(store->hasKey("Cash"));
+            }
+        }
+        const auto kept = filesStartingWith(dir.path(), "settings.db-wal.orphan-");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_TRUE(readBytes(dir.file(kept[0])) == journal) << "the journal is kept as it was found";
+        auto reopened = openOrFail(path);
+        EXPECT_EQ(reopened->getInt("Cash"), wholeStoreInJournal ? 5000 : 0) << "what was read is in the new file";
+    }
+}
