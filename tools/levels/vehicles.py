@@ -44,8 +44,26 @@ def vehicle_entries():
     return car_entries() + motorbike_entries() + bicycle_entries()
 
 
+# The motorbikes' glTF models (tools/models/motorbikes.py) go on once the engine places models.
+USE_MODELS = False
+
+
+def motorbike_models(n, root="Vehicles"):
+    """The model parts hung under the motorbike template's parts (the template itself stays physics only):
+    the body on the chassis, the fork and its lower legs on the steered fork, the swingarm, the wheels on the
+    wheel meshes the chassis spins. The grips are "fork/ForkModel/grip_left" and ".../grip_right"."""
+    base = f"{root}/Bike{n}"
+    parts = [("BodyModel", "", "body"), ("ForkModel", "/fork", "fork"), ("ForkLowerModel", "/fork/fork_lower", "fork_lower"),
+             ("SwingarmModel", "/swingarm", "swingarm"),
+             ("FrontWheelModel", "/coll_front_wheel/front_wheel_mesh", "wheel_front"),
+             ("RearWheelModel", "/coll_rear_wheel/rear_wheel_mesh", "wheel_rear")]
+    return [{"name": name, "parent": base + where, "model": f"models/bike{n}_{part}.glb"} for name, where, part in parts]
+
+
 def motorbike_visuals(n, root="Vehicles"):
     """Meshes hung under the motorbike template's parts, so the template itself stays physics only."""
+    if USE_MODELS:
+        return motorbike_models(n, root)
     base = f"{root}/Bike{n}"
     colour = BIKE_COLOURS[n]
     dark = [0.12, 0.12, 0.13, 1]
