@@ -7,6 +7,8 @@
 #include <iostream>
 #include <string_view>
 
+#include "engine/anim/AnimationController.h"
+#include "engine/models/ModelPlacement.h"
 #include "engine/core/Log.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
@@ -56,6 +58,8 @@ void registerAllTypes() {
     sl::registerPhysicsTypes(registry);
     sl::registerAudioTypes(registry);
     sl::registerRenderTypes(registry);
+    sl::installModelServices();
+    sl::registerAnimTypes(registry);
     sl::registerUiTypes(registry);
     game::registerGameTypes(registry);
     registerDemoTypes(registry);
