@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/data/SceneFile.h"
+#include "engine/models/ModelPlacement.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/RigidBody.h"
@@ -28,6 +29,7 @@ protected:
             sl::registerRenderTypes(r);
         if (!r.find("bicycle_code"))
             game::registerGameTypes(r);
+        sl::installModelServices(); // the templates wear their models
     }
 
     sl::Runtime runtime;

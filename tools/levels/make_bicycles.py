@@ -17,8 +17,8 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "models"))
 import bicycle_layout as BL  # noqa: E402
 
-# The glTF models are placed with "model" entries; without the model loader the parts get simple shapes.
-USE_MODELS = False
+# The parts wear their glTF models ("model" entries); False gives them simple shapes instead.
+USE_MODELS = True
 
 # Tuning per bicycle: the road bike is fastest (about 42 km/h flat out), the BMX quickest off the line and
 # slowest on top (about 32 km/h), the mountain bike in between (about 36 km/h) on its soft suspension. Torques are given as the chassis reads them (LegsPower × 20 and frontBrakePower × 30 N·m).

@@ -44,8 +44,8 @@ def vehicle_entries():
     return car_entries() + motorbike_entries() + bicycle_entries()
 
 
-# The motorbikes' glTF models (tools/models/motorbikes.py) go on once the engine places models.
-USE_MODELS = False
+# The motorbikes wear their glTF models (tools/models/motorbikes.py); False falls back to simple shapes.
+USE_MODELS = True
 
 
 def motorbike_models(n, root="Vehicles"):
