@@ -6,10 +6,21 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/data/SceneFile.h"
 #include "engine/models/ModelAsset.h"
+#include "engine/models/ModelPlacement.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/platform/Paths.h"
 
 namespace {
+
+const char* const kBonePaths[] = {
+    "root/Hips", "root/Hips/Spine/Chest", "root/Hips/Spine/Chest/Neck/Head", "root/Hips/Spine/Chest/lShoulder/lArm",
+    "root/Hips/Spine/Chest/lShoulder/lArm/lForearm", "root/Hips/Spine/Chest/rShoulder/rArm",
+    "root/Hips/Spine/Chest/rShoulder/rArm/rForearm", "root/Hips/lUpperLeg", "root/Hips/lUpperLeg/lLeg",
+    "root/Hips/rUpperLeg", "root/Hips/rUpperLeg/rLeg"};
 
 class CommittedModels : public ::testing::Test {
 protected:
@@ -39,11 +50,7 @@ TEST_F(CommittedModels, EveryFileLoadsWithMeshes) {
 TEST_F(CommittedModels, RiderHasTheBonePathsSkinAndClipsTheRiderUses) {
     auto m = load("models/rider.glb");
     ASSERT_TRUE(m);
-    for (const char* path :
-         {"root/Hips", "root/Hips/Spine/Chest", "root/Hips/Spine/Chest/Neck/Head", "root/Hips/Spine/Chest/lShoulder/lArm",
-          "root/Hips/Spine/Chest/lShoulder/lArm/lForearm", "root/Hips/Spine/Chest/rShoulder/rArm",
-          "root/Hips/Spine/Chest/rShoulder/rArm/rForearm", "root/Hips/lUpperLeg", "root/Hips/lUpperLeg/lLeg",
-          "root/Hips/rUpperLeg", "root/Hips/rUpperLeg/rLeg"})
+    for (const char* path : kBonePaths)
         EXPECT_GE(m->findNode(path), 0) << path;
     ASSERT_EQ(m->skins().size(), 1u);
     EXPECT_EQ(m->skins()[0].joints.size(), 19u);
@@ -77,6 +84,21 @@ TEST_F(CommittedModels, HandlebarsCarryGripsLeftAndRightAndWheelsNameTheTyreFirs
     }
     for (const std::string kind : {"cycle8", "cycle9", "cycle10"})
         EXPECT_TRUE(load("models/" + kind + "_crank.glb"));
+}
+
+TEST_F(CommittedModels, RagdollTemplateSpawnsWithTheRidersSkeleton) {
+    if (!sl::TypeRegistry::global().find("MeshDrawer"))
+        sl::registerRenderTypes(sl::TypeRegistry::global());
+    sl::installModelServices();
+    sl::Runtime runtime;
+    sl::Scene& scene = runtime.scenes().startEmptyScene("ragdollCheck");
+    auto t = sl::Template::load("templates/char_ragDoll.json");
+    ASSERT_TRUE(t) << t.error();
+    sl::SceneObject* copy = sl::spawn(**t, scene, {0, 1, 0}, glm::quat(1, 0, 0, 0));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->name(), "char_ragDoll(Clone)");
+    for (const char* path : kBonePaths)
+        EXPECT_NE(copy->findChild(path), nullptr) << path;
 }
 
 } // namespace
