@@ -94,7 +94,17 @@ TEST_F(Bicycle, EachTemplateRidesStraightToItsOwnTopSpeed) {
 }
 
 TEST_F(Bicycle, ReverseIsHeldAtRestAndEndsTheStepItIsReleased) {
-    spawn(8);
+    spawn(8, {0, 0.6f, 0}, 150);
+    // At rest, a request true for one step only (the keyboard's) engages reverse for that step only.
+    ASSERT_EQ(bicycle_code::bikeSpeed, 0.0f);
+    hub->reverse = true;
+    step();
+    EXPECT_TRUE(bicycle_code::isReverseOn);
+    hub->reverse = false;
+    step();
+    EXPECT_FALSE(bicycle_code::isReverseOn);
+    hub->Vertical = 0.0f;
+    step(100);
     hub->Vertical = 0.5f;
     step(100);
     // Held while rolling forward: the hub's reverse button also brakes the rear; reverse waits for a stop.
@@ -105,6 +115,9 @@ TEST_F(Bicycle, ReverseIsHeldAtRestAndEndsTheStepItIsReleased) {
     step(5);
     EXPECT_FALSE(bicycle_code::isReverseOn);
     EXPECT_TRUE(hub->rearBrakeOn);
+    // Braking to a stop with the front wheel (the rear alone leaves the bicycle creeping: at rest it has no
+    // sideways grip left), then reverse engages while still held.
+    hub->Vertical = -1.0f;
     for (int i = 0; i < 500 && !bicycle_code::isReverseOn; ++i)
         step();
     ASSERT_TRUE(bicycle_code::isReverseOn);
@@ -116,20 +129,11 @@ TEST_F(Bicycle, ReverseIsHeldAtRestAndEndsTheStepItIsReleased) {
     step(80);
     EXPECT_TRUE(bicycle_code::isReverseOn); // still held while rolling backwards
     EXPECT_LT(forwardSpeed(), -0.1f);
-    // Released: ends in the next step. A one-step request (the keyboard's) lasts one step only.
+    // Released: ends in the next step.
     hub->Reverse_Up();
     step();
     EXPECT_FALSE(bicycle_code::isReverseOn);
-    hub->Vertical = -1.0f;
-    step(150);
     hub->Vertical = 0.0f;
-    step(20);
-    hub->reverse = true;
-    step();
-    EXPECT_TRUE(bicycle_code::isReverseOn);
-    hub->reverse = false;
-    step();
-    EXPECT_FALSE(bicycle_code::isReverseOn);
 }
 
 TEST_F(Bicycle, FrontForcePointRisesWithSpeedAndSitsLowUnderTheRearBrake) {

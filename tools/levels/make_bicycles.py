@@ -20,15 +20,18 @@ import bicycle_layout as BL  # noqa: E402
 # The parts wear their glTF models ("model" entries); False gives them simple shapes instead.
 USE_MODELS = True
 
-# Tuning per bicycle: the road bike is fastest (about 42 km/h flat out), the BMX quickest off the line and
-# slowest on top (about 32 km/h), the mountain bike in between (about 36 km/h) on its soft suspension. Torques are given as the chassis reads them (LegsPower × 20 and frontBrakePower × 30 N·m).
+# Tuning per bicycle: the road bike is fastest (about 35 km/h flat out), the BMX quickest off the line and
+# slowest on top (about 25 km/h), the mountain bike in between (about 33 km/h) on its soft suspension.
+# Dampers stay near 1000 N·s/m: the chassis' pitch inertia is small (its colliders' own), and stiffer damping
+# over the wheelbase overshoots within one 0.02 s step, so a parked bicycle would rock from step to step.
+# Torques are given as the chassis reads them (LegsPower × 20 and frontBrakePower × 30 N·m).
 TUNING = {
     8: dict(mass=88, LegsPower=4.2, frontBrakePower=5, airRes=4.5, normalCoM=-0.62, CoMWhenCrahsed=-0.2,
-            suspensionDistance=0.06, spring=32000, damper=3200, grip=1.0, apd=0.06, view=(7, 2.6)),
+            suspensionDistance=0.06, spring=32000, damper=1000, grip=1.0, apd=0.06, view=(7, 2.6)),
     9: dict(mass=80, LegsPower=3.6, frontBrakePower=4, airRes=10.5, normalCoM=-0.5, CoMWhenCrahsed=-0.15,
-            suspensionDistance=0.05, spring=34000, damper=3400, grip=1.1, apd=0.05, view=(6, 2.4)),
+            suspensionDistance=0.05, spring=34000, damper=1000, grip=1.1, apd=0.05, view=(6, 2.4)),
     10: dict(mass=98, LegsPower=4.6, frontBrakePower=6, airRes=4.6, normalCoM=-0.66, CoMWhenCrahsed=-0.22,
-             suspensionDistance=0.12, spring=20000, damper=2400, grip=1.05, apd=0.08, view=(7, 2.8)),
+             suspensionDistance=0.12, spring=20000, damper=1000, grip=1.05, apd=0.08, view=(7, 2.8)),
 }
 
 
