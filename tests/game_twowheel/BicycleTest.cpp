@@ -115,9 +115,7 @@ TEST_F(Bicycle, ReverseIsHeldAtRestAndEndsTheStepItIsReleased) {
     step(5);
     EXPECT_FALSE(bicycle_code::isReverseOn);
     EXPECT_TRUE(hub->rearBrakeOn);
-    // Braking to a stop with the front wheel (the rear alone leaves the bicycle creeping: at rest it has no
-    // sideways grip left), then reverse engages while still held.
-    hub->Vertical = -1.0f;
+    // The rear brake stops it, then reverse engages while still held.
     for (int i = 0; i < 500 && !bicycle_code::isReverseOn; ++i)
         step();
     ASSERT_TRUE(bicycle_code::isReverseOn);
