@@ -9,6 +9,7 @@
 #include "engine/data/SceneFile.h"
 #include "engine/models/ModelAsset.h"
 #include "engine/models/ModelPlacement.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
@@ -89,6 +90,8 @@ TEST_F(CommittedModels, HandlebarsCarryGripsLeftAndRightAndWheelsNameTheTyreFirs
 TEST_F(CommittedModels, RagdollTemplateSpawnsWithTheRidersSkeleton) {
     if (!sl::TypeRegistry::global().find("MeshDrawer"))
         sl::registerRenderTypes(sl::TypeRegistry::global());
+    if (!sl::TypeRegistry::global().find("RigidBody"))
+        sl::registerPhysicsTypes(sl::TypeRegistry::global()); // the ragdoll's bodies and joints
     sl::installModelServices();
     sl::Runtime runtime;
     sl::Scene& scene = runtime.scenes().startEmptyScene("ragdollCheck");
