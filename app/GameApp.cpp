@@ -1,12 +1,17 @@
 #include "GameApp.h"
 
+#include "TesterClicks.h"
 #include "Tracer.h"
 
 #include <charconv>
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <string_view>
 
+#include "engine/anim/AnimationController.h"
+#include "engine/models/ModelPlacement.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
@@ -15,12 +20,15 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/ImmediateLayer.h"
+#include "engine/platform/HostBridge.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/Runtime.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
+#include "game/autopilot/Autopilot.h"
+#include "game/menus/Health.h"
 
 #include "DemoComponents.h"
 
@@ -56,6 +64,8 @@ void registerAllTypes() {
     sl::registerPhysicsTypes(registry);
     sl::registerAudioTypes(registry);
     sl::registerRenderTypes(registry);
+    sl::installModelServices();
+    sl::registerAnimTypes(registry);
     sl::registerUiTypes(registry);
     game::registerGameTypes(registry);
     registerDemoTypes(registry);
@@ -87,6 +97,12 @@ int runGame(const AppOptions& options, const char* argv0) {
 
     sl::Runtime runtime;
     runtime.setStore(store.get());
+    // The desktop stands for a store channel: the system's language picks it, --channel overrides it.
+    sl::DesktopHost host;
+    host.chooseChannelFromSystemLanguage();
+    if (!options.channel.empty())
+        host.setChannel(options.channel);
+    runtime.setHost(&host);
     runtime.addFrameEndHook([](float realSeconds) { sl::AudioSystem::get().endFrame(realSeconds); });
     if (options.headless) // nothing draws the immediate-mode quads, so they must not pile up
         runtime.addFrameEndHook([](float) { sl::ImmediateLayer::instance().clear(); });
@@ -116,8 +132,15 @@ int runGame(const AppOptions& options, const char* argv0) {
     sl::ScriptedInput script;
     for (const AppOptions::Hold& h : options.holds)
         script.hold(h.from, h.to, h.key);
-    if (!options.holds.empty())
+    bool clickFailed = false;
+    scheduleClicks(runtime, script, options.clicks, clickFailed);
+    if (!options.holds.empty() || !options.clicks.empty())
         runtime.input().setSource(&script);
+    // The autopilot is always there, so F8 can switch it on in the window; --autopilot starts with it on.
+    std::unique_ptr<game::Autopilot> autopilot =
+        game::makeAutopilot(runtime, options.holds.empty() && options.clicks.empty() ? nullptr : &script);
+    autopilot->setEnabled(options.autopilot);
+    runtime.input().setSource(autopilot.get());
     if (!options.trace.empty()) {
         sl::SceneObject& tracer = runtime.scenes().persistentScene().createObject("Tracer");
         tracer.addComponent<Tracer>().objectName = options.trace;
@@ -128,18 +151,46 @@ int runGame(const AppOptions& options, const char* argv0) {
         SL_LOG_ERROR("app", "cannot start: " << r.error());
         return 1;
     }
-    const int code = options.headless ? runHeadless(runtime, options) : runWindowed(runtime, options);
+    // The launch hook: a game started without --scene always begins at the startup notice.
+    if (options.scene.empty())
+        game::Health::Initialize(runtime);
+    int code = options.headless ? runHeadless(runtime, options) : runWindowed(runtime, options);
     runtime.input().setSource(nullptr);
+    runtime.setHost(nullptr);
     store->checkpoint();
+    if (code == 0 && clickFailed)
+        code = 3; // a scripted tap found nothing to press: the run did not go as the tester wrote it
     return code;
 }
 
 int runHeadless(sl::Runtime& runtime, const AppOptions& options) {
     constexpr float kFrameSeconds = 1.0f / 60.0f; // a fixed frame time: headless runs repeat exactly
+    sl::FrameStats stats;
+    if (!options.stats.empty())
+        if (auto r = stats.openCsv(options.stats); !r) {
+            SL_LOG_ERROR("stats", r.error());
+            return 1;
+        }
+    using Clock = std::chrono::steady_clock;
     for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {
+        const auto start = Clock::now();
         runtime.frame(kFrameSeconds);
+        if (stats.writing()) {
+            // Nothing is drawn without a window: the frame is its update.
+            sl::FrameRecord r;
+            r.frame = frame;
+            r.gameTime = runtime.time().gameTime;
+            r.updateMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            r.physicsMs = runtime.time().lastFramePhysicsMilliseconds;
+            r.totalMs = r.updateMs;
+            stats.record(r);
+        }
         if (runtime.quitRequested())
             break;
+    }
+    if (stats.writing()) {
+        stats.close();
+        SL_LOG_INFO("stats", sl::FrameStats::describe(stats.summary()) << "; every frame in " << options.stats);
     }
     SL_LOG_INFO("app", "stopped after " << runtime.time().frameCount << " frames in scene \""
                                         << runtime.scenes().activeSceneName() << "\"");
