@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimationController.h"
 #include "game/rider/Speedometer.h"
+#include "game/rider/bike_sound.h"
 #include "game/rider/bike_soundBike.h"
 #include "game/rider/biker_logic_mecanimBike.h"
 #include "game/rider/camSwitcher.h"
@@ -13,6 +14,7 @@ void registerRiderTypes(sl::TypeRegistry& registry) {
     sl::registerAnimTypes(registry);
     registerBikerLogicMecanimBike(registry);
     registerBikeSound(registry);
+    registerBicycleSound(registry);
     registerSkidMarks(registry);
     registerSpeedometer(registry);
     registerCamSwitcher(registry);

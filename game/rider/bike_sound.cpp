@@ -12,7 +12,14 @@ namespace game {
 void bike_sound::onStart() {
     ctrlHub = runtime().scenes().find("gameScenario");
     outsideControls = ctrlHub ? ctrlHub->findComponent<controlHub>() : nullptr;
-    skidSound = &addSourceLike(object(), object().findComponent<sl::AudioSource>(), skid, false, 1.0f, 1.0f);
+    const sl::AudioSource* like = object().findComponent<sl::AudioSource>();
+    sl::AudioSource& s = addSourceLike(object(), like, skid, false, 1.0f, 1.0f);
+    if (!like) { // a bicycle carries no sound of its own: the skid still comes from the wheels' place
+        s.setSpatialBlend(0.8f);
+        s.setMinDistance(6.0f);
+        s.setMaxDistance(120.0f);
+    }
+    skidSound = &s;
     linkToBike = object().findComponent<bicycle_code>();
 }
 
