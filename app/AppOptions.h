@@ -26,6 +26,11 @@ struct AppOptions {
         long long from, to; // frames [from, to)
     };
     std::vector<Hold> holds;             // --hold KEY:FROM-TO, scripted key presses for testers
+    struct Click {
+        std::string button;
+        long long frame;
+    };
+    std::vector<Click> clicks;           // --click NAME@FRAME, scripted button presses for testers
     std::string trace;                   // --trace NAME: print the object's pose and speed every 10 frames
     bool touch = false;                  // --touch: play with the on-screen controls (as on a phone)
     int width = 0, height = 0;           // --size WxH: the window's size in pixels (0: the default)

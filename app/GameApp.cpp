@@ -1,5 +1,6 @@
 #include "GameApp.h"
 
+#include "ButtonClicker.h"
 #include "Tracer.h"
 
 #include <charconv>
@@ -118,6 +119,11 @@ int runGame(const AppOptions& options, const char* argv0) {
         script.hold(h.from, h.to, h.key);
     if (!options.holds.empty())
         runtime.input().setSource(&script);
+    if (!options.clicks.empty()) {
+        auto& clicker = runtime.scenes().persistentScene().createObject("ButtonClicker").addComponent<ButtonClicker>();
+        for (const AppOptions::Click& c : options.clicks)
+            clicker.clicks.push_back({c.button, c.frame});
+    }
     if (!options.trace.empty()) {
         sl::SceneObject& tracer = runtime.scenes().persistentScene().createObject("Tracer");
         tracer.addComponent<Tracer>().objectName = options.trace;
