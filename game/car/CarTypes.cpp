@@ -1,6 +1,9 @@
 #include "game/car/CarTypes.h"
 
+#include "game/car/CarPedal.h"
 #include "game/car/GroundMaterialManager.h"
+#include "game/car/SteeringWheelScript.h"
+#include "game/car/VehicleAudio.h"
 #include "game/car/VehicleController.h"
 #include "game/car/VehicleStandardInput.h"
 
@@ -10,6 +13,9 @@ void registerCarTypes(sl::TypeRegistry& registry) {
     registerGroundMaterialManager(registry);
     registerVehicleController(registry);
     registerVehicleStandardInput(registry);
+    registerSteeringWheelScript(registry);
+    registerCarPedal(registry);
+    registerVehicleAudio(registry);
 }
 
 } // namespace game

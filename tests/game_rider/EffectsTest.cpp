@@ -4,10 +4,13 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DecalBatch.h"
 #include "engine/render/ImmediateLayer.h"
 #include "engine/render/MeshDrawer.h"
 #include "game/rider/Speedometer.h"
+#include "game/rider/camSwitcher.h"
+#include "game/twowheel/controlHub.h"
 #include "game/rider/bike_soundBike.h"
 #include "game/rider/skidMarksBike.h"
 #include "game/rider/skidMarksDestroyBike.h"
@@ -219,6 +222,54 @@ TEST_F(RiderEffects, DashboardNeedlesTurnInProportionAndTheDialsSitOnScreen) {
     EXPECT_NEAR(quads[0].position.x, 0.85f * 1280 + 64, 0.5f);
     EXPECT_NEAR(quads[0].position.y, 720 - (0.8f * 720 + 64), 0.5f);
     sl::ImmediateLayer::instance().clear();
+}
+
+TEST_F(RiderEffects, BicycleChaseCameraWidensWithThrottleAndRollsATenthOfTheLean) {
+    auto& pedals = scene->find("gameScenario")->addComponent<game::controlHub>();
+    sl::SceneObject& target = scene->createObject("Target");
+    target.transform().setPosition({0, 1, 10});
+    auto& cam = scene->createObject("BackCamera").addComponent<sl::Camera>();
+    auto& around = scene->createObject("AroundCamera").addComponent<sl::Camera>();
+    auto& rig = scene->createObject("CameraRig").addComponent<game::camSwitcher>();
+    rig.backCamera = &cam;
+    rig.aroundCamera = &around;
+    rig.cameraTarget = &target.transform();
+    runtime.time().timeScale = 0.0f; // the test runs the camera step itself
+    runtime.frame(sl::Time::kPhysicsStep);
+    EXPECT_FALSE(around.enabled());
+
+    const float dt = 0.05f;
+    cam.fieldOfView = 85.0f;
+    pedals.Vertical = 0.0f;
+    rig.cameraStep(dt);
+    EXPECT_NEAR(cam.fieldOfView, 84.5f, 1e-4f) << "released at 85: down by 10 degrees a second";
+    for (int i = 0; i < 200; ++i)
+        rig.cameraStep(dt);
+    EXPECT_NEAR(cam.fieldOfView, 60.0f, 10.0f * dt + 1e-4f) << "settles within a step of 60";
+    pedals.Vertical = 1.0f;
+    for (int i = 0; i < 200; ++i)
+        rig.cameraStep(dt);
+    EXPECT_NEAR(cam.fieldOfView, 85.0f - 10.0f * dt, 1e-3f);
+    pedals.Vertical = -1.0f;
+    for (int i = 0; i < 200; ++i)
+        rig.cameraStep(dt);
+    EXPECT_NEAR(cam.fieldOfView, 50.0f + 10.0f * dt, 1e-3f);
+
+    // Behind the target, at its height plus `height`, looking down by height x 10 degrees.
+    for (int i = 0; i < 400; ++i)
+        rig.cameraStep(dt);
+    EXPECT_NEAR(cam.transform().position().z, 10.0f - rig.dist, 0.05f);
+    EXPECT_NEAR(cam.transform().position().y, 1.0f + rig.height, 0.05f);
+    EXPECT_NEAR(cam.transform().eulerAngles().x, rig.height * 10.0f, 0.01f);
+
+    struct Case {
+        float targetRoll, cameraRoll;
+    } cases[] = {{20, 2}, {340, -2}, {0, -2} /* 0 keeps the last */, {90, 9}};
+    for (const Case& c : cases) {
+        target.transform().setEulerAngles({0, 0, c.targetRoll});
+        rig.cameraStep(dt);
+        EXPECT_NEAR(rig.currentTargetAngle, c.cameraRoll, 1e-3f) << c.targetRoll;
+    }
 }
 
 } // namespace

@@ -364,3 +364,40 @@ TEST_F(Motorbike, CreationScalesTorquesAndReadsTheSprings) {
 }
 
 } // namespace
+
+namespace {
+
+// The tensor a plain body gets from the same solid colliders and mass, with its centre of mass left alone.
+glm::vec3 collidersTensor(sl::Scene& scene, const sl::SceneObject& bike, float mass) {
+    sl::SceneObject& copy = scene.createObject("tensorReference");
+    copy.transform().setPosition({50, 5, 50});
+    for (const sl::BoxCollider* box : bike.findComponents<sl::BoxCollider>()) {
+        auto& c = copy.addComponent<sl::BoxCollider>();
+        c.setSize(box->size());
+        c.setCenter(box->center());
+    }
+    auto& rb = copy.addComponent<sl::RigidBody>();
+    rb.setMass(mass);
+    return rb.inertiaTensor();
+}
+
+TEST_F(Motorbike, CreationKeepsTheCollidersInertiaTensorAcrossTheCentreOfMassCommit) {
+    for (int n : {5, 6, 7}) {
+        SCOPED_TRACE("motorbike " + std::to_string(n));
+        spawnBike(n, {10.0f * static_cast<float>(n), 0.8f, 0}, 0);
+        const glm::vec3 expected = collidersTensor(*scene, bike->object(), body->mass());
+        EXPECT_NEAR(body->centerOfMass().y, bike->normalCoM, 1e-6f); // committed far below the chassis box
+        for (int a = 0; a < 3; ++a)
+            EXPECT_NEAR(body->inertiaTensor()[a], expected[a], 1e-3f * expected[a]);
+        // A box of the chassis' proportions: turning about its length (roll) is the easiest.
+        EXPECT_LT(body->inertiaTensor().z, body->inertiaTensor().x);
+        // Later moves of the centre of mass (every step of a ride) leave it alone too.
+        hub->Vertical = 1.0f;
+        step(30);
+        for (int a = 0; a < 3; ++a)
+            EXPECT_NEAR(body->inertiaTensor()[a], expected[a], 1e-3f * expected[a]);
+        hub->Vertical = 0.0f;
+    }
+}
+
+} // namespace

@@ -314,3 +314,42 @@ TEST_F(GlTest, ScreenQuadsUseTheirTexturesAndShareDrawCalls) {
 
 } // namespace
 } // namespace sl
+
+namespace sl {
+namespace {
+
+TEST_F(GlTest, ARenderScaleDrawsTheSceneSmallerAndTheScreenLayerAtFullResolution) {
+    const int w = size().x, h = size().y;
+    DrawLists lists;
+    lists.environment.fog = false;
+    DrawItem red = item(box(), {0, 0, 5}, {1, 0, 0, 1});
+    red.unlit = true;
+    lists.items.push_back(red);
+    Quad line; // one pixel wide, on an odd column: a scaled-up layer would smear it over its neighbours
+    line.position = {static_cast<float>(w / 4 * 2 + 1) + 0.5f, h / 2.0f};
+    line.size = {1, 20};
+    line.color = {0, 1, 0, 1};
+    renderer().setRenderScale(0.5f);
+    renderer().beginFrame(w, h);
+    EXPECT_EQ(renderer().sceneSize(), glm::ivec2(w / 2, h / 2));
+    renderer().drawView(plainView(), lists);
+    renderer().endViews();
+    renderer().drawQuads({line});
+    renderer().readPixels(frame_);
+    renderer().setRenderScale(1.0f);
+
+    // The box is in the middle of the full frame, scaled up from the small target.
+    EXPECT_TRUE(near(pixel(frame_, w / 2 - 8, h / 2), {255, 0, 0}, 8));
+    EXPECT_TRUE(near(pixel(frame_, 2, 2), {0, 0, 0}, 2));
+    // The line is sharp: its column is green, the next ones are the scene's.
+    const int x = w / 4 * 2 + 1, y = h - 1 - h / 2; // rows counted from the top
+    EXPECT_TRUE(near(pixel(frame_, x, y), {0, 255, 0}, 2));
+    EXPECT_TRUE(near(pixel(frame_, x + 2, y), {255, 0, 0}, 8));
+    EXPECT_EQ(renderer().renderScale(), 1.0f);
+    renderer().setRenderScale(0.01f);
+    EXPECT_EQ(renderer().renderScale(), 0.25f); // clamped
+    renderer().setRenderScale(1.0f);
+}
+
+} // namespace
+} // namespace sl

@@ -3,7 +3,7 @@
 (LevelsHandlerScript1), all inactive in the file; the one of "Current_FreeMode" is shown when the level starts and
 the vehicle put on its start point under "CarsPositions". The clock runs but its panel is hidden (free mode, as
 level selection stores "ModeSelection" 1); the completion screen's next button raises "Current_FreeMode". The
-layouts and start points come from layout_catalog.py. Run from the repository root; the scene is committed.
+layouts and start points come from layout_catalog.py. Run from the repository root; the scene is committed (a test checks it is up to date).
 """
 import json
 
@@ -19,7 +19,7 @@ except ImportError:  # until the layout catalogue exists, every free level plays
         return [((0, 0.6, 0), (0, 0, 0))] * 15
 
 
-def main():
+def main(out="assets/scenes/FreeMode.json"):
     layouts, starts = free_layouts(), free_start_points()
     assert len(layouts) == len(starts) and layouts, "one start point per free layout"
     layout_objects = [
@@ -31,10 +31,11 @@ def main():
     ]
     scene = {"objects": level_scene.level_objects(layout_objects, level_scene.template_children_of(),
                                                   free_mode=True)}
-    with open("assets/scenes/FreeMode.json", "w") as f:
+    with open(out, "w") as f:
         json.dump(scene, f, indent=1, ensure_ascii=False)
         f.write("\n")
 
 
 if __name__ == "__main__":
-    main()
+    import sys
+    main(*sys.argv[1:2])  # an optional other output file (the test that the committed scene is up to date)
