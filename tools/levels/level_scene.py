@@ -98,6 +98,39 @@ def finish_cameras(vehicles, template_children):
     return out
 
 
+CONFETTI = [[1.0, 0.84, 0.25, 1], [0.22, 0.78, 0.38, 1], [0.2, 0.56, 0.98, 1], [0.92, 0.22, 0.3, 1],
+            [1.0, 0.55, 0.12, 1]]
+
+
+def _glowing(mesh, colour, **placement):
+    o = {"components": [{"type": "MeshDrawer", "fields": {"mesh": mesh, "castShadows": False, "material": {
+        "color": colour, "emissive": [c * 0.6 for c in colour[:3]]}}}]}
+    o.update({k: list(v) for k, v in placement.items()})
+    return o
+
+
+def vehicle_effects(vehicles):
+    """What children 3 and 4 of each vehicle show: a red cross above it when it hits a hurdle, and a slowly
+    turning ring of pennants around it when it completes the level."""
+    out = []
+    for v in vehicles:
+        base = f"Vehicles/{v['name']}"
+        out.append({"name": "HitMark", "parent": f"{base}/HurdleHit", "position": [0, 2.6, 0], "children": [
+            dict(_glowing("box", [0.92, 0.16, 0.2, 1], rotation=(0, 0, 45), scale=(0.9, 0.18, 0.18)), name="BarA"),
+            dict(_glowing("box", [0.92, 0.16, 0.2, 1], rotation=(0, 0, -45), scale=(0.9, 0.18, 0.18)), name="BarB")],
+            "components": [{"type": "VehicleRotationScript"}]})
+        pennants = []
+        for i in range(10):
+            a = 2 * math.pi * i / 10
+            pennants.append(dict(_glowing("box", CONFETTI[i % len(CONFETTI)],
+                                          position=(1.7 * math.sin(a), 1.5 + 0.25 * (i % 2), 1.7 * math.cos(a)),
+                                          rotation=(0, math.degrees(a), 0), scale=(0.3, 0.2, 0.03)),
+                                 name=f"Pennant{i + 1}"))
+        out.append({"name": "Pennants", "parent": f"{base}/FinishEffect", "position": [0, -1.0, 0],
+                    "components": [{"type": "WheelRotationScript"}], "children": pennants})
+    return out
+
+
 def main_camera():
     return {"name": "MainCamera", "tag": "MainCamera", "position": [0, 4, -10], "components": [
         {"type": "Camera", "fields": {"fieldOfView": 60, "nearPlane": 0.3, "farPlane": 500}},
@@ -135,6 +168,7 @@ def level_objects(layout_objects, template_children, free_mode=False):
         {"name": "Vehicles", "children": vehicles},
         *vehicle_visuals(),
         *finish_cameras(vehicles, template_children),
+        *vehicle_effects(vehicles),
         main_camera(),
         *sounds(),
         level_ui.hud(),
