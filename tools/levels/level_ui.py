@@ -27,15 +27,17 @@ def _disabled_text(o):
 def hud():
     """The HUD canvas. Paths: HUD/TimerPanel/TimeText (its parent is the timer panel), HUD/TitlePill/LevelText,
     HUD/FinishBar/FillBar, HUD/CompleteBanner, HUD/FailBanner."""
+    # The extra-time button sits on the timer panel, so free mode (which hides the panel) hides it too.
+    add_time = T.button("AddTimeButton", T.at("right", (200, T.TOUCH), (220, -2), pivot=(1, 0.5)),
+                        label="+60s", icon="video", style="video", font=30,
+                        on_click=[T.call(CONTROLLER, "GamePlayScript", "AddTime")])
     timer = T.obj("TimerPanel", [T.at("top", (300, 92), (0, -T.MARGIN + 8), pivot=(0.5, 1))], [
         T.obj("Body", [T.stretch(), T.image(T.PILL, [0.05, 0.04, 0.12, 0.8])]),
         T.obj("Icon", [T.at("left", (60, 60), (18, 0), pivot=(0, 0.5)), T.image(T.icon_path("timer"), T.YELLOW)]),
         T.text("TimeText", "0 : 00", size=48, colour=T.WHITE,
                layout=T.rect((0, 0), (1, 1), (0.5, 0.5), (-96, 0), (30, 2))),
+        add_time,
     ])
-    add_time = T.button("AddTimeButton", T.at("top", (200, T.TOUCH), (270, -T.MARGIN + 2), pivot=(0.5, 1)),
-                        label="+60s", icon="video", style="video", font=30,
-                        on_click=[T.call(CONTROLLER, "GamePlayScript", "AddTime")])
     title = T.obj("TitlePill", [T.at("top_left", (250, 76), (T.MARGIN, -T.MARGIN - 8), pivot=(0, 1))], [
         T.obj("Body", [T.stretch(), T.image(T.PILL, [0.05, 0.04, 0.12, 0.8])]),
         T.obj("Icon", [T.at("left", (52, 52), (16, 0), pivot=(0, 0.5)), T.image(T.icon_path("flag"), T.ORANGE)]),
@@ -57,7 +59,7 @@ def hud():
         _disabled_text(T.text("FailBanner", "FAILED", size=96, colour=T.RED, key="level_failed",
                               layout=T.at("center", (1000, 140), (0, 80)))),
     ]
-    return T.canvas("HUD", [title, timer, add_time, pause, bar, *banners], sort_order=5)
+    return T.canvas("HUD", [title, timer, pause, bar, *banners], sort_order=5)
 
 
 def _objective():
