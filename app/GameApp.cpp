@@ -26,6 +26,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
+#include "game/autopilot/Autopilot.h"
 
 #include "DemoComponents.h"
 
@@ -125,6 +126,11 @@ int runGame(const AppOptions& options, const char* argv0) {
         script.hold(h.from, h.to, h.key);
     if (!options.holds.empty())
         runtime.input().setSource(&script);
+    // The autopilot is always there, so F8 can switch it on in the window; --autopilot starts with it on.
+    std::unique_ptr<game::Autopilot> autopilot =
+        game::makeAutopilot(runtime, options.holds.empty() ? nullptr : &script);
+    autopilot->setEnabled(options.autopilot);
+    runtime.input().setSource(autopilot.get());
     if (!options.clicks.empty()) {
         auto& clicker = runtime.scenes().persistentScene().createObject("ButtonClicker").addComponent<ButtonClicker>();
         for (const AppOptions::Click& c : options.clicks)

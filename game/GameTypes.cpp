@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "game/autopilot/AutopilotTypes.h"
 #include "game/car/CarTypes.h"
 #include "game/localization/LocalizationTypes.h"
 #include "game/play/PlayTypes.h"
@@ -18,6 +19,7 @@ void registerGameTypes(sl::TypeRegistry& registry) {
     registerPublisherTypes(registry);
     registerSceneryTypes(registry);
     registerPlayTypes(registry);
+    registerAutopilotTypes(registry);
     registerRiderTypes(registry);
     registerLocalizationTypes(registry);
 }

@@ -56,7 +56,6 @@ struct LitUniforms {
     }
 };
 
-constexpr int kScreenSlots = 8;
 constexpr GLintptr kInstanceStride = sizeof(RenderInstance);
 
 } // namespace
@@ -97,8 +96,13 @@ struct Renderer::Impl {
     RenderQueue queue;
     std::vector<QuadVertex> screenVertices;
     std::vector<uint32_t> screenIndices;
-    TextureId screenTextures[kScreenSlots] = {};
-    int screenTextureCount = 0;
+    // Screen quads are drawn in runs of one texture each, in order: a shader choosing among several bound
+    // textures per pixel costs a software rasteriser every texture fetch on every pixel.
+    struct ScreenRun {
+        TextureId texture;
+        size_t firstIndex, indexCount;
+    };
+    std::vector<ScreenRun> screenRuns;
 
     ~Impl() {
         if (!ready)
@@ -140,7 +144,7 @@ struct Renderer::Impl {
     void drawSkinned(const std::vector<SkinnedDrawItem>& items, bool lit);
     void bindMaterialTexture(TextureId id);
     void flushScreen(bool topLeft);
-    void addScreenTexture(TextureId id, int& slot);
+    void beginScreenQuad(TextureId id);
 };
 
 GpuMesh& Renderer::Impl::gpuMesh(const MeshData& mesh) {
@@ -420,10 +424,7 @@ Result<void> Renderer::init() {
     d.screenSize = d.screenProgram.uniform("u_screen");
     d.screenFlip = d.screenProgram.uniform("u_flipY");
     d.screenProgram.use();
-    for (int i = 0; i < kScreenSlots; ++i) {
-        const std::string name = "u_tex" + std::to_string(i);
-        glUniform1i(d.screenProgram.uniform(name.c_str()), i);
-    }
+    glUniform1i(d.screenProgram.uniform("u_tex0"), 0);
 
     d.textures.init();
     auto makeSampler = [](GLint wrap, bool linear) {
@@ -739,32 +740,24 @@ void Renderer::readPixels(std::vector<uint8_t>& rgb) const {
 
 // ---- Screen drawing -------------------------------------------------------------------------------------------
 
-void Renderer::Impl::addScreenTexture(TextureId id, int& slot) {
-    for (int i = 0; i < screenTextureCount; ++i)
-        if (screenTextures[i] == id) {
-            slot = i;
-            return;
-        }
-    if (screenTextureCount == kScreenSlots)
-        flushScreen(false);
-    screenTextures[screenTextureCount] = id;
-    slot = screenTextureCount++;
+void Renderer::Impl::beginScreenQuad(TextureId id) {
+    if (!screenRuns.empty() && screenRuns.back().texture == id)
+        return;
+    if (!screenRuns.empty())
+        screenRuns.back().indexCount = screenIndices.size() - screenRuns.back().firstIndex;
+    screenRuns.push_back({id, screenIndices.size(), 0});
 }
 
 void Renderer::Impl::flushScreen(bool topLeft) {
+    if (!screenRuns.empty())
+        screenRuns.back().indexCount = screenIndices.size() - screenRuns.back().firstIndex;
     if (screenIndices.empty()) {
-        screenTextureCount = 0;
+        screenRuns.clear();
         return;
     }
     screenProgram.use();
     glUniform2f(screenSize, static_cast<float>(width), static_cast<float>(height));
     glUniform1f(screenFlip, topLeft ? 1.0f : 0.0f);
-    for (int i = 0; i < kScreenSlots; ++i) {
-        const TextureCache::Bound t = textures.get(i < screenTextureCount ? screenTextures[i] : 0);
-        glActiveTexture(GL_TEXTURE0 + i);
-        glBindTexture(GL_TEXTURE_2D, t.name);
-        glBindSampler(i, t.linear ? samplerClamp : samplerClampNearest);
-    }
     glBindVertexArray(screenVao);
     glBindBuffer(GL_ARRAY_BUFFER, screenVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(screenVertices.size() * sizeof(QuadVertex)),
@@ -772,12 +765,21 @@ void Renderer::Impl::flushScreen(bool topLeft) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, screenIbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(screenIndices.size() * sizeof(uint32_t)),
                  screenIndices.data(), GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(screenIndices.size()), GL_UNSIGNED_INT, nullptr);
-    ++stats.drawCalls;
+    for (ScreenRun& run : screenRuns) {
+        if (run.indexCount == 0)
+            continue;
+        const TextureCache::Bound t = textures.get(run.texture); // may upload through its own unit
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, t.name);
+        glBindSampler(0, t.linear ? samplerClamp : samplerClampNearest);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(run.firstIndex * sizeof(uint32_t)));
+        ++stats.drawCalls;
+    }
     stats.triangles += static_cast<long long>(screenIndices.size() / 3);
     screenVertices.clear();
     screenIndices.clear();
-    screenTextureCount = 0;
+    screenRuns.clear();
 }
 
 namespace {
@@ -800,15 +802,15 @@ void Renderer::drawQuads(const std::vector<Quad>& quads) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     d.screenVertices.clear();
     d.screenIndices.clear();
-    d.screenTextureCount = 0;
+    d.screenRuns.clear();
     for (const Quad& q : quads) {
         if (q.color.a <= 0.0f || q.size.x == 0.0f || q.size.y == 0.0f)
             continue;
         const bool whole = std::abs(q.fillSweepDegrees) >= 360.0f;
         if (!whole && q.fillSweepDegrees == 0.0f)
             continue;
-        int slot = 0;
-        d.addScreenTexture(q.texture, slot);
+        d.beginScreenQuad(q.texture);
+        const int slot = 0;
         // The quad's frame: corners relative to the pivot, turned counter-clockwise by the angle, then placed
         // at the position. Points are given in the unit square (−1 … 1 on both axes) of the quad's rectangle.
         const float a = glm::radians(q.angleDegrees);

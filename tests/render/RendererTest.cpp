@@ -302,11 +302,17 @@ TEST_F(GlTest, ScreenQuadsUseTheirTexturesAndShareDrawCalls) {
     quads.push_back(c);
     renderer().beginFrame(w, h);
     renderer().drawQuads(quads);
-    EXPECT_EQ(renderer().stats().drawCalls, 2) << "eight textures per call, eleven textures";
+    EXPECT_EQ(renderer().stats().drawCalls, 11) << "one call per run of quads with the same texture";
     renderer().readPixels(frame_);
     for (int i = 0; i < 10; ++i)
         EXPECT_TRUE(near(pixel(frame_, 8 + 12 * i, h - 20), {20 * i, 100, 200}, 2)) << "quad " << i << ": " << pixel(frame_, 8 + 12 * i, h - 20).r << "," << pixel(frame_, 8 + 12 * i, h - 20).g << "," << pixel(frame_, 8 + 12 * i, h - 20).b;
     EXPECT_TRUE(near(pixel(frame_, w / 2, 20), {128, 0, 0}, 2)) << "coverage 0.5 of red over black";
+    // Quads in a row with one texture (a panel's pieces, a line of text) share one call.
+    for (Quad& q : quads)
+        q.texture = ids[3];
+    renderer().beginFrame(w, h);
+    renderer().drawQuads(quads);
+    EXPECT_EQ(renderer().stats().drawCalls, 1);
     for (TextureId id : ids)
         store.release(id);
     store.release(coverage);

@@ -8,15 +8,7 @@ layouts and start points come from layout_catalog.py. Run from the repository ro
 import json
 
 import level_scene
-
-try:
-    from layout_catalog import free_layouts, free_start_points
-except ImportError:  # until the layout catalogue exists, every free level plays the stand-in practice layout
-    def free_layouts():
-        return ["templates/levels/standin_practice.json"] * 15
-
-    def free_start_points():
-        return [((0, 0.6, 0), (0, 0, 0))] * 15
+from layout_catalog import free_layouts, free_start_points
 
 
 def main(out="assets/scenes/FreeMode.json"):

@@ -10,16 +10,7 @@ up to date).
 import json
 
 import level_scene
-
-try:
-    from layout_catalog import challenge_layouts, challenge_start_points
-except ImportError:  # until the layout catalogue exists, every level plays the stand-in practice layout
-    def challenge_layouts():
-        return ["templates/levels/standin_practice.json", "templates/levels/standin_blocked.json"] + \
-            ["templates/levels/standin_practice.json"] * 13
-
-    def challenge_start_points():
-        return [((0, 0.6, 0), (0, 0, 0))] * 15
+from layout_catalog import challenge_layouts, challenge_start_points
 
 
 def main(out="assets/scenes/Level1.json"):
