@@ -11,7 +11,7 @@ import math
 
 import level_ui
 from car_controls import car_control_set
-from vehicles import vehicle_entries, vehicle_visuals
+from vehicles import vehicle_entries, vehicle_paths, vehicle_visuals
 
 # Each sound object the level components find by name, with the clip it plays (made by tools/sound_synth).
 SOUNDS = {
@@ -52,7 +52,7 @@ def game_scenario(vehicles):
     return [
         {"name": "gameScenario", "components": [
             {"type": "VehicleManager", "fields": {
-                "Cars": [f"Vehicles/{v['name']}" for v in vehicles],
+                "Cars": vehicle_paths(),
                 "CarControls": "Controls/CarControls", "BikeControls": "Controls/BikeControls",
                 "CycleControls": "Controls/CycleControls"}},
             {"type": "VehicleStandardInput", "enabled": True},
@@ -65,12 +65,18 @@ def game_scenario(vehicles):
     ]
 
 
+def placement(entry):
+    """The template placement of a vehicle entry (a motorbike's sits in a holder object)."""
+    return entry["children"][0] if "children" in entry else entry
+
+
 def level_vehicles():
-    """The ten vehicles, each with the level's components on its root: every vehicle carries them, so whichever
-    is driven reacts to the checkpoints, hurdles and finish points."""
+    """The ten vehicles, each with the level's components on its root (the object with the rigid body): every
+    vehicle carries them, so whichever is driven reacts to the checkpoints, hurdles and finish points."""
     vehicles = vehicle_entries()
     for v in vehicles:
-        v["components"] = [{"type": "CheckPointsScript"}, {"type": "FinalPositionScript"}, {"type": "pointScript"}]
+        placement(v)["components"] = [{"type": "CheckPointsScript"}, {"type": "FinalPositionScript"},
+                                      {"type": "pointScript"}]
     return vehicles
 
 
@@ -87,11 +93,12 @@ def finish_cameras(vehicles, template_children):
     main camera is switched off). A FinishView the template already turns is taken as aimed; an unturned one
     gets a camera that looks at the vehicle's middle."""
     out = []
-    for v in vehicles:
-        view = template_children[v["template"]][2]
-        assert view["name"] == "FinishView", f"{v['template']}: child 2 must be FinishView"
+    for v, path in zip(vehicles, vehicle_paths()):
+        template = placement(v)["template"]
+        view = template_children[template][2]
+        assert view["name"] == "FinishView", f"{template}: child 2 must be FinishView"
         rotation = [0, 0, 0] if view.get("rotation") else _look_angles(view.get("position", [0, 0, 0]), [0, 0.8, 0])
-        out.append({"name": "FinishCamera", "parent": f"Vehicles/{v['name']}/FinishView", "rotation": rotation,
+        out.append({"name": "FinishCamera", "parent": f"{path}/FinishView", "rotation": rotation,
                     "components": [{"type": "Camera", "fields": {"fieldOfView": 50, "nearPlane": 0.2,
                                                                  "farPlane": 500, "order": 1}},
                                    {"type": "AudioListener"}]})
@@ -113,8 +120,7 @@ def vehicle_effects(vehicles):
     """What children 3 and 4 of each vehicle show: a red cross above it when it hits a hurdle, and a slowly
     turning ring of pennants around it when it completes the level."""
     out = []
-    for v in vehicles:
-        base = f"Vehicles/{v['name']}"
+    for base in vehicle_paths():
         out.append({"name": "HitMark", "parent": f"{base}/HurdleHit", "position": [0, 2.6, 0], "children": [
             dict(_glowing("box", [0.92, 0.16, 0.2, 1], rotation=(0, 0, 45), scale=(0.9, 0.18, 0.18)), name="BarA"),
             dict(_glowing("box", [0.92, 0.16, 0.2, 1], rotation=(0, 0, -45), scale=(0.9, 0.18, 0.18)), name="BarB")],
@@ -181,6 +187,7 @@ def template_children_of(vehicles_dir="assets"):
     import json
     out = {}
     for v in vehicle_entries():
-        with open(f"{vehicles_dir}/{v['template']}") as f:
-            out[v["template"]] = json.load(f).get("children", [])
+        template = placement(v)["template"]
+        with open(f"{vehicles_dir}/{template}") as f:
+            out[template] = json.load(f).get("children", [])
     return out
