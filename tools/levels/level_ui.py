@@ -111,10 +111,11 @@ def _pause_menu():
 
 
 def _rate_prompt():
-    return T.panel("RatePrompt", T.at("top", (820, 128), (0, -16), pivot=(0.5, 1)), [
+    return T.panel("RatePrompt", T.at("top", (900, 128), (0, -16), pivot=(0.5, 1)), [
         T.obj("Star", [T.at("left", (72, 72), (24, 0), pivot=(0, 0.5)), T.image(T.icon_path("star"), T.YELLOW)]),
-        T.text("Ask", "Enjoying the ride? Rate us!", size=T.FONT_BODY, key="rate_ask", align="MiddleLeft",
-               layout=T.rect((0, 0), (1, 1), (0, 0.5), (-(110 + 170 + 200 + 40), 0), (110, 0))),
+        # The question fills the space left of the two buttons (which take the right 410 units).
+        T.text("Ask", "Enjoying the ride? Rate us!", size=T.FONT_SMALL + 2, key="rate_ask", align="MiddleLeft",
+               layout=T.rect((0, 0), (1, 1), (0, 0.5), (-(110 + 420), 0), (110, 0))),
         T.button("Later", T.at("right", (170, T.TOUCH), (-228, 0), pivot=(1, 0.5)), label="LATER", key="later",
                  style="dark", font=26, on_click=[T.call(CONTROLLER, "GamePlayScript", "LaterClicked")]),
         T.button("Like", T.at("right", (200, T.TOUCH), (-12, 0), pivot=(1, 0.5)), label="RATE", key="rate",
