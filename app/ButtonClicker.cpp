@@ -15,8 +15,9 @@ void ButtonClicker::onFrame() {
         sl::SceneObject* target = runtime().scenes().find(c.button);
         sl::Button* button = target ? target->findComponent<sl::Button>() : nullptr;
         if (!button) {
-            SL_LOG_ERROR("app", "--click: frame " << frame << ": no active button \"" << c.button << "\" in scene \""
-                                                  << runtime().scenes().activeSceneName() << "\"");
+            SL_LOG_ERROR("app", "--click: frame " << frame << ": no active button \"" << c.button
+                                                  << "\" in scene \"" << runtime().scenes().activeSceneName()
+                                                  << "\"");
             continue;
         }
         SL_LOG_INFO("app", "--click: frame " << frame << ": clicked \"" << target->path() << "\"");

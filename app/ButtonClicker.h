@@ -11,8 +11,8 @@ namespace app {
 class ButtonClicker : public sl::Component {
 public:
     struct Click {
-        std::string button;   // object name or slash-separated path
-        long long frame = 0;  // frame number, counted from 1 as --frames counts
+        std::string button;  // object name or slash-separated path
+        long long frame = 0; // frame number, counted from 1 as --frames counts
         bool done = false;
     };
     std::vector<Click> clicks;

@@ -1,7 +1,7 @@
 // The committed level scenes: everything the level components find by name is there, the layout component
-// starts before the run controller, every layout template loads with its countdown and finish bay, every vehicle
-// carries the level's components and a finish camera; and the real scene runs the objective dialog, the pause
-// menu and the end screens.
+// starts before the run controller, every layout template loads with its countdown and finish bay, every
+// vehicle carries the level's components and a finish camera; and the real scene runs the objective dialog,
+// the pause menu and the end screens.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -86,7 +86,8 @@ TEST_P(LevelScenes, HaveEverythingTheLevelComponentsFind) {
     sl::Scene& scene = *l.rt.scenes().activeScene();
     for (const char* name : {"Controls", "FillBar", "WinnerAudioEffect", "gameScenario", "CarsPositions"})
         EXPECT_GE(orderOf(scene, name), 0) << name;
-    for (const char* sound : {"LoseAudioEffect", "checkPointSoundEffect", "winerSoundEffect", "PauseMenuSound"}) {
+    for (const char* sound :
+         {"LoseAudioEffect", "checkPointSoundEffect", "winerSoundEffect", "PauseMenuSound"}) {
         sl::SceneObject* o = l.find(sound);
         ASSERT_NE(o, nullptr) << sound;
         ASSERT_NE(o->findComponent<sl::AudioSource>(), nullptr) << sound;
@@ -125,7 +126,8 @@ TEST(Level1Scene, FifteenLayoutsWithTheirCountdownAndFinishBay) {
         const sl::Json& root = (*tpl)->root();
         bool countdown = false;
         for (const auto& c : root.value("components", sl::Json::array()))
-            countdown |= c.value("type", "") == "LayoutCountdown" && c["fields"].value("levelTime", 0.0) > 0.0;
+            countdown |=
+                c.value("type", "") == "LayoutCountdown" && c["fields"].value("levelTime", 0.0) > 0.0;
         EXPECT_TRUE(countdown) << path << ": no LayoutCountdown with a levelTime";
         for (const char* tag : {"FinalPosFirstPoint", "FinalPos2Point", "FinalPos3Point"}) {
             std::vector<const sl::Json*> points;
