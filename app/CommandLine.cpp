@@ -18,7 +18,6 @@ const char* usageText() {
            "  --screenshot FILE   write a PNG of the last frame\n"
            "  --assets DIR        where the game's assets are\n"
            "  --hold KEY:FROM-TO  hold a key from frame FROM up to frame TO (KEY: a character, space, up, rshift, ...)\n"
-           "  --click NAME@FRAME  click the UI button NAME (an object name or path) at frame FRAME\n"
            "  --trace NAME        print the object's position, speed and angles every 10 frames\n"
            "                      (NAME \"selected\" follows the level's selected vehicle)\n"
            "  --touch             play with the on-screen controls, as on a phone (the mouse is a finger)\n"
@@ -29,6 +28,10 @@ const char* usageText() {
            "  --size WxH          the window's size in pixels (1920x1080, 2400x1080, 1024x768, ...)\n"
            "  --autopilot         ride the selected vehicle along the layout's racing line through the player's\n"
            "                      controls (F8 switches it on and off in the window)\n"
+           "  --click NAME@FRAME  tap the UI element NAME (object name or path) at frame FRAME, as a finger would:\n"
+           "                      down at FRAME, up at the next; the run fails when no such element is shown\n"
+           "  --channel NAME      the store channel the desktop stands for (none, overseas, xiaomi, hw, ...);\n"
+           "                      by default a Chinese system language gives xiaomi and any other overseas\n"
            "  --help              this text\n";
 }
 
@@ -116,20 +119,6 @@ sl::Result<AppOptions> parseCommandLine(const std::vector<std::string>& args) {
             if (!good)
                 return sl::makeError("--hold needs KEY:FROM-TO with FROM < TO, for example 2:0-300, not \"" + *v + "\"");
             o.holds.push_back(h);
-        } else if (a == "--click") {
-            auto v = value("NAME@FRAME");
-            if (!v)
-                return sl::makeError(v.error());
-            const size_t at = v->rfind('@');
-            long long frame = -1;
-            const bool good = at != std::string::npos && at > 0 &&
-                              std::from_chars(v->data() + at + 1, v->data() + v->size(), frame).ptr ==
-                                  v->data() + v->size() &&
-                              frame >= 1;
-            if (!good)
-                return sl::makeError("--click needs NAME@FRAME with FRAME 1 or more, for example OkButton@5, not \"" +
-                                     *v + "\"");
-            o.clicks.push_back({v->substr(0, at), frame});
         } else if (a == "--stats") {
             auto v = value("a file name");
             if (!v)
@@ -157,6 +146,21 @@ sl::Result<AppOptions> parseCommandLine(const std::vector<std::string>& args) {
             if (eq == std::string::npos || eq == 0)
                 return sl::makeError("--set needs KEY=VALUE, not \"" + *v + "\"");
             o.settings.emplace_back(v->substr(0, eq), v->substr(eq + 1));
+        } else if (a == "--click") {
+            auto v = value("NAME@FRAME");
+            if (!v)
+                return sl::makeError(v.error());
+            const size_t at = v->rfind('@');
+            long long f = -1;
+            if (at == std::string::npos || at == 0 ||
+                std::from_chars(v->data() + at + 1, v->data() + v->size(), f).ec != std::errc() || f < 0)
+                return sl::makeError("--click needs NAME@FRAME, for example PlayButton@120, not \"" + *v + "\"");
+            o.clicks.push_back({v->substr(0, at), f});
+        } else if (a == "--channel") {
+            auto v = value("a channel name");
+            if (!v)
+                return sl::makeError(v.error());
+            o.channel = *v;
         } else if (a == "--size") {
             auto v = value("WxH");
             if (!v)

@@ -295,13 +295,18 @@ void Scene::runDueCalls(double now) {
     }
     const size_t n = routines_.size();
     const long long frameNumber = static_cast<long long>(Runtime::current().time().frameCount);
+    const double realNow = Runtime::current().time().unscaledTime;
     for (size_t i = 0; i < n; ++i) {
         Routine::Handle h = routines_[i].handle;
         if (!h)
             continue;
         auto& p = h.promise();
-        if (p.waitNextFrame ? frameNumber > p.suspendedFrame : p.wakeTime <= now) {
+        const bool due = p.waitNextFrame         ? frameNumber > p.suspendedFrame
+                         : p.realWakeTime >= 0.0 ? p.realWakeTime <= realNow
+                                                 : p.wakeTime <= now;
+        if (due) {
             p.waitNextFrame = false;
+            p.realWakeTime = -1.0;
             h.resume();
             if (h.done()) {
                 h.destroy();

@@ -10,17 +10,18 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "game/twowheel/MotorBikeControl.h"
+#include "game/twowheel/controlHub.h"
 #include "game/vehicles/VehicleManager.h"
 
 namespace {
 
 struct Level {
-    explicit Level(bool touch) {
+    explicit Level(bool touch, int vehicle = 5) {
         app::registerAllTypes();
         sl::setAssetDirectory(STUNTLANE_ASSET_DIR);
         sl::installDataServices(runtime);
         runtime.input().setTouchScreen(touch);
-        runtime.store().setInt("SelectedCar", 5);
+        runtime.store().setInt("SelectedCar", vehicle);
         runtime.store().setInt("C_Level", 1);
         EXPECT_TRUE(sl::loadBuildList(runtime.scenes(), "scenes/BuildList.json").ok());
         EXPECT_TRUE(runtime.scenes().loadSceneNow("Level1").ok());
@@ -71,6 +72,26 @@ TEST(TouchRide, AFingerOnTheRightStickDrivesTheMotorbike) {
     in.pointerUp(1, {228, 232});
     level.frames(2);
     EXPECT_TRUE(hub->ESPMode);
+}
+
+TEST(TouchRide, AFingerOnTheRightStickPedalsTheBicycle) {
+    Level level(true, 8);
+    level.runtime.scenes().find("Dialogs/Objective/ObjectiveDialog/Window/OkButton")->findComponent<sl::Button>()->click();
+    level.frames(30);
+    auto* hub = level.runtime.scenes().find("gameScenario")->findComponent<game::controlHub>();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_NE(level.runtime.scenes().find("Controls/CycleControls/Touch"), nullptr);
+    const float startZ = game::VehicleManager::SelectedCar->transform().position().z;
+    sl::Input& in = level.runtime.input();
+    in.pointerDown(0, {1095, 173});
+    level.frames(1);
+    in.pointerMove(0, {1095, 300});
+    level.frames(180);
+    EXPECT_GT(hub->Vertical, 0.5f);
+    EXPECT_GT(game::VehicleManager::SelectedCar->transform().position().z, startZ + 1.5f);
+    in.pointerUp(0, {1095, 300});
+    level.frames(2);
+    EXPECT_EQ(hub->Vertical, 0.0f);
 }
 
 } // namespace

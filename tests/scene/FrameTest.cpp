@@ -118,6 +118,13 @@ public:
             ++routineSteps;
         }
     }
+    int realSteps = 0;
+    sl::Routine realCountdown() {
+        for (int i = 0; i < 2; ++i) {
+            co_await sl::wait_for_real(1.0f);
+            ++realSteps;
+        }
+    }
 };
 
 TEST(Frame, DelayedCallsAndRoutinesRunOnScaledTimeAndDieWithTheirObject) {
@@ -133,11 +140,18 @@ TEST(Frame, DelayedCallsAndRoutinesRunOnScaledTimeAndDieWithTheirObject) {
     Delayed& d = obj.addComponent<Delayed>();
     d.invoke("Fire", 1.0f);
     d.startRoutine(d.countdown());
+    d.startRoutine(d.realCountdown());
     EXPECT_TRUE(d.isInvoking("Fire"));
 
-    runtime.time().timeScale = 0.0f; // paused: nothing moves
-    for (int i = 0; i < 100; ++i)
+    runtime.time().timeScale = 0.0f; // paused: nothing on game time moves; real-time waits run on
+    for (int i = 0; i < 9; ++i)
         runtime.frame(0.1f);
+    EXPECT_EQ(d.realSteps, 0);
+    runtime.frame(0.11f);
+    EXPECT_EQ(d.realSteps, 1) << "one second of real time while paused";
+    for (int i = 0; i < 90; ++i)
+        runtime.frame(0.1f);
+    EXPECT_EQ(d.realSteps, 2);
     EXPECT_EQ(d.fired, 0);
     EXPECT_EQ(d.routineSteps, 0);
 

@@ -11,6 +11,7 @@ import math
 
 import level_ui
 from car_controls import car_control_set
+from ground_materials import ground_materials
 from vehicles import vehicle_entries, vehicle_paths, vehicle_visuals
 
 # Each sound object the level components find by name, with the clip it plays (made by tools/sound_synth).
@@ -171,6 +172,7 @@ def level_objects(layout_objects, template_children, free_mode=False):
         *layout_objects,
         *game_scenario(vehicles),
         controller(free_mode),
+        ground_materials(),
         {"name": "Vehicles", "children": vehicles},
         *vehicle_visuals(),
         *finish_cameras(vehicles, template_children),

@@ -116,9 +116,9 @@ def _rate_prompt():
         # The question fills the space left of the two buttons (which take the right 410 units).
         T.text("Ask", "Enjoying the ride? Rate us!", size=T.FONT_SMALL + 2, key="rate_ask", align="MiddleLeft",
                layout=T.rect((0, 0), (1, 1), (0, 0.5), (-(110 + 420), 0), (110, 0))),
-        T.button("Later", T.at("right", (170, T.TOUCH), (-228, 0), pivot=(1, 0.5)), label="LATER", key="later",
+        T.button("Later", T.at("right", (170, T.TOUCH), (-228, 0), pivot=(1, 0.5)), label="LATER", key="level_later",
                  style="dark", font=26, on_click=[T.call(CONTROLLER, "GamePlayScript", "LaterClicked")]),
-        T.button("Like", T.at("right", (200, T.TOUCH), (-12, 0), pivot=(1, 0.5)), label="RATE", key="rate",
+        T.button("Like", T.at("right", (200, T.TOUCH), (-12, 0), pivot=(1, 0.5)), label="RATE", key="level_rate",
                  icon="star", style="primary", font=26, on_click=[T.call(CONTROLLER, "GamePlayScript", "LikeClicked")]),
     ], colour=T.DUSK)
 
