@@ -26,6 +26,8 @@ const char* usageText() {
            "  --render-scale S    draw the 3D scene at S (0.25 to 1) of the window's resolution, the UI at full\n"
            "                      resolution; without it the stored setting RenderScale (percent, default 100)\n"
            "  --size WxH          the window's size in pixels (1920x1080, 2400x1080, 1024x768, ...)\n"
+           "  --autopilot         ride the selected vehicle along the layout's racing line through the player's\n"
+           "                      controls (F8 switches it on and off in the window)\n"
            "  --help              this text\n";
 }
 
@@ -61,6 +63,8 @@ sl::Result<AppOptions> parseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--touch") {
             o.touch = true;
+        } else if (a == "--autopilot") {
+            o.autopilot = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--scene") {

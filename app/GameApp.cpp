@@ -8,6 +8,8 @@
 #include <iostream>
 #include <string_view>
 
+#include "engine/anim/AnimationController.h"
+#include "engine/models/ModelPlacement.h"
 #include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/audio/AudioSystem.h"
@@ -23,6 +25,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
+#include "game/autopilot/Autopilot.h"
 
 #include "DemoComponents.h"
 
@@ -58,6 +61,8 @@ void registerAllTypes() {
     sl::registerPhysicsTypes(registry);
     sl::registerAudioTypes(registry);
     sl::registerRenderTypes(registry);
+    sl::installModelServices();
+    sl::registerAnimTypes(registry);
     sl::registerUiTypes(registry);
     game::registerGameTypes(registry);
     registerDemoTypes(registry);
@@ -120,6 +125,11 @@ int runGame(const AppOptions& options, const char* argv0) {
         script.hold(h.from, h.to, h.key);
     if (!options.holds.empty())
         runtime.input().setSource(&script);
+    // The autopilot is always there, so F8 can switch it on in the window; --autopilot starts with it on.
+    std::unique_ptr<game::Autopilot> autopilot =
+        game::makeAutopilot(runtime, options.holds.empty() ? nullptr : &script);
+    autopilot->setEnabled(options.autopilot);
+    runtime.input().setSource(autopilot.get());
     if (!options.trace.empty()) {
         sl::SceneObject& tracer = runtime.scenes().persistentScene().createObject("Tracer");
         tracer.addComponent<Tracer>().objectName = options.trace;

@@ -171,11 +171,21 @@ void RigidBody::detach(Collider& c) {
             world_->removeBulletBody(*this);
         // Bullet swaps the last child into the freed slot; mirror that.
         const int i = c.childIndex_;
+        glm::vec3 objPos;
+        glm::quat objRot;
+        readTransform(objPos, objRot);
         compound_->removeChildShapeByIndex(i);
         colliders_[i] = colliders_.back();
         colliders_[i]->childIndex_ = i;
         colliders_.pop_back();
         recomputeShapeLayout();
+        // The centre of mass may have moved: the body frame follows it, the object stays where it is (a nested
+        // body taking its collider back from its parent's body must not shift the parent).
+        if (body_) {
+            const btTransform t = bt::transform(objRot, objPos + objRot * centerOfMass_);
+            body_->setWorldTransform(t);
+            body_->setInterpolationWorldTransform(t);
+        }
         if (inBullet)
             world_->insertBody(*this);
     }

@@ -68,6 +68,12 @@ struct Renderer::Impl {
     // Lit programs in two variants: [0] plain colour, [1] textured.
     GlProgram meshProgram[2], decalProgram[2], depthProgram, skyProgram, screenProgram;
     LitUniforms meshU[2]{}, decalU[2]{};
+    // Skinned meshes: the lit variants and the shadow depth program read the bone palette block.
+    GlProgram skinnedProgram[2], skinnedDepthProgram;
+    LitUniforms skinnedU[2]{};
+    GLint skinnedDepthLightViewProj = -1;
+    GLuint bonesBuffer = 0, skinnedInstanceBuffer = 0;
+    std::vector<RenderInstance> skinnedInstances; // reused every view
     GLint depthLightViewProj = -1, skyInvViewProj = -1, skyTop = -1, skyHorizon = -1, skyGround = -1;
     GLint screenSize = -1, screenFlip = -1;
 
@@ -106,8 +112,9 @@ struct Renderer::Impl {
             glDeleteBuffers(1, &m.vbo);
             glDeleteBuffers(1, &m.ibo);
         }
-        GLuint buffers[] = {instanceBuffer, decalCorners, decalBuffer, screenVbo, screenIbo};
-        glDeleteBuffers(5, buffers);
+        GLuint buffers[] = {instanceBuffer, decalCorners, decalBuffer, screenVbo, screenIbo, bonesBuffer,
+                            skinnedInstanceBuffer};
+        glDeleteBuffers(7, buffers);
         GLuint vaos[] = {decalVao, emptyVao, screenVao, trianglesVao};
         glDeleteVertexArrays(4, vaos);
         GLuint samplers[] = {samplerRepeat, samplerRepeatNearest, samplerClamp, samplerClampNearest};
@@ -133,6 +140,8 @@ struct Renderer::Impl {
     void ensureShadowMap(int resolution);
     // Lit batches pick the program variant for their texture; the depth pass uses the bound program.
     void drawBatches(const std::vector<Batch>& batches, bool lit);
+    // Skinned items one call each: the palette goes into the bone block, the instance from skinnedInstances.
+    void drawSkinned(const std::vector<SkinnedDrawItem>& items, bool lit);
     void bindMaterialTexture(TextureId id);
     void flushScreen(bool topLeft);
     void beginScreenQuad(TextureId id);
@@ -145,25 +154,42 @@ GpuMesh& Renderer::Impl::gpuMesh(const MeshData& mesh) {
     GpuMesh g;
     glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);
-    // Interleaved position (3), normal (3), uv (2).
+    // Interleaved position (3), normal (3), uv (2), colour (4), and for skinned meshes joints (4) and weights (4).
+    const bool skinned = mesh.skinned();
+    const GLsizei floats = skinned ? 20 : 12;
+    const GLsizei stride = floats * 4;
     std::vector<float> interleaved;
-    interleaved.reserve(mesh.positions.size() * 8);
+    interleaved.reserve(mesh.positions.size() * static_cast<size_t>(floats));
     for (size_t i = 0; i < mesh.positions.size(); ++i) {
         const glm::vec3& p = mesh.positions[i];
         const glm::vec3 n = i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0);
         const glm::vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0);
-        interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+        const glm::vec4 c = i < mesh.colors.size() ? mesh.colors[i] : glm::vec4(1.0f);
+        interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+        if (skinned) {
+            const glm::u16vec4 j = mesh.joints[i];
+            const glm::vec4 w = mesh.weights[i];
+            interleaved.insert(interleaved.end(), {float(j.x), float(j.y), float(j.z), float(j.w), w.x, w.y, w.z, w.w});
+        }
     }
     glGenBuffers(1, &g.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
                  GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(0));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(12));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(24));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
+    glEnableVertexAttribArray(10);
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(32));
+    if (skinned) {
+        glEnableVertexAttribArray(11);
+        glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(48));
+        glEnableVertexAttribArray(12);
+        glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(64));
+    }
     glGenBuffers(1, &g.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
@@ -288,6 +314,44 @@ void Renderer::Impl::drawBatches(const std::vector<Batch>& batches, bool lit) {
         glFrontFace(GL_CW);
 }
 
+void Renderer::Impl::drawSkinned(const std::vector<SkinnedDrawItem>& items, bool lit) {
+    int program = -1;
+    TextureId bound = ~TextureId(0);
+    glBindBufferBase(GL_UNIFORM_BUFFER, 0, bonesBuffer);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const SkinnedDrawItem& item = items[i];
+        if (!item.mesh || item.boneCount <= 0 || (!lit && !item.castShadows))
+            continue;
+        if (lit && item.texture != bound) {
+            const int variant = item.texture != 0 ? 1 : 0;
+            if (variant != program) {
+                skinnedProgram[variant].use();
+                program = variant;
+            }
+            if (variant)
+                bindMaterialTexture(item.texture);
+            bound = item.texture;
+        }
+        glBindBuffer(GL_UNIFORM_BUFFER, bonesBuffer);
+        glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(item.boneCount * sizeof(glm::mat4)),
+                        item.palette);
+        GpuMesh& g = gpuMesh(*item.mesh);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, skinnedInstanceBuffer);
+        const GLintptr base = static_cast<GLintptr>(i) * kInstanceStride;
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                                  reinterpret_cast<void*>(base + 16 * c));
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, kInstanceStride, reinterpret_cast<void*>(base + 64));
+        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, kInstanceStride, reinterpret_cast<void*>(base + 80));
+        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, kInstanceStride, reinterpret_cast<void*>(base + 96));
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+        ++stats.drawCalls;
+        ++stats.instances;
+        stats.triangles += g.indexCount / 3;
+    }
+}
+
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 
@@ -315,16 +379,39 @@ Result<void> Renderer::init() {
         return makeError("the GL context is version " + std::to_string(epoxy_gl_version() / 10) + "." +
                          std::to_string(epoxy_gl_version() % 10) + "; the renderer needs OpenGL 3.3 or OpenGL ES 3.0");
     for (int t = 0; t < 2; ++t) {
-        const char* defines = t ? "#define SL_TEXTURED 1\n" : "#define SL_TEXTURED 0\n";
+        const char* defines = t ? "#define SL_TEXTURED 1\n#define SL_SKINNED 0\n"
+                                : "#define SL_TEXTURED 0\n#define SL_SKINNED 0\n";
+        const char* skinnedDefines = t ? "#define SL_TEXTURED 1\n#define SL_SKINNED 1\n"
+                                       : "#define SL_TEXTURED 0\n#define SL_SKINNED 1\n";
         if (auto r = d.meshProgram[t].build("mesh", shaders::meshVertex, shaders::litFragment, defines); !r)
             return r;
+        if (auto r = d.skinnedProgram[t].build("skinned mesh", shaders::meshVertex, shaders::litFragment,
+                                               skinnedDefines);
+            !r)
+            return r;
+        d.skinnedU[t].locate(d.skinnedProgram[t]);
+        glUniformBlockBinding(d.skinnedProgram[t].id(), glGetUniformBlockIndex(d.skinnedProgram[t].id(), "Bones"), 0);
         if (auto r = d.decalProgram[t].build("decal", shaders::decalVertex, shaders::litFragment, defines); !r)
             return r;
         d.meshU[t].locate(d.meshProgram[t]);
         d.decalU[t].locate(d.decalProgram[t]);
     }
-    if (auto r = d.depthProgram.build("shadow depth", shaders::depthVertex, shaders::depthFragment); !r)
+    if (auto r = d.depthProgram.build("shadow depth", shaders::depthVertex, shaders::depthFragment,
+                                      "#define SL_SKINNED 0\n");
+        !r)
         return r;
+    if (auto r = d.skinnedDepthProgram.build("skinned shadow depth", shaders::depthVertex, shaders::depthFragment,
+                                             "#define SL_SKINNED 1\n");
+        !r)
+        return r;
+    d.skinnedDepthLightViewProj = d.skinnedDepthProgram.uniform("u_lightViewProj");
+    glUniformBlockBinding(d.skinnedDepthProgram.id(), glGetUniformBlockIndex(d.skinnedDepthProgram.id(), "Bones"), 0);
+    // One palette's worth, refilled per skinned draw (no allocation while running).
+    glGenBuffers(1, &d.bonesBuffer);
+    glBindBuffer(GL_UNIFORM_BUFFER, d.bonesBuffer);
+    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(64 * sizeof(glm::mat4)), nullptr, GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+    glGenBuffers(1, &d.skinnedInstanceBuffer);
     if (auto r = d.skyProgram.build("sky", shaders::skyVertex, shaders::skyFragment); !r)
         return r;
     if (auto r = d.screenProgram.build("screen", shaders::screenVertex, shaders::screenFragment); !r)
@@ -469,6 +556,18 @@ void Renderer::drawView(const ViewSetup& view, const DrawLists& lists) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(q.instances().size() * sizeof(RenderInstance)),
                  q.instances().empty() ? nullptr : q.instances().data(), GL_STREAM_DRAW);
 
+    // Skinned items: the palette is already in world space, so their instance matrix is the identity.
+    d.skinnedInstances.clear();
+    for (const SkinnedDrawItem& item : lists.skinned) {
+        const float flags = (item.unlit ? 1.0f : 0.0f) + (item.receiveShadows ? 0.0f : 2.0f);
+        d.skinnedInstances.push_back({glm::mat4(1.0f), item.color, glm::vec4(item.emissive, flags), item.uvTransform});
+    }
+    if (!d.skinnedInstances.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, d.skinnedInstanceBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.skinnedInstances.size() * sizeof(RenderInstance)),
+                     d.skinnedInstances.data(), GL_STREAM_DRAW);
+    }
+
     const glm::mat4& lightViewProj = q.lightViewProj();
     const float texelWorld = q.shadowTexelWorld();
     if (shadows) {
@@ -490,6 +589,11 @@ void Renderer::drawView(const ViewSetup& view, const DrawLists& lists) {
         d.depthProgram.use();
         glUniformMatrix4fv(d.depthLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
         d.drawBatches(q.shadowCasters(), false);
+        if (!lists.skinned.empty()) {
+            d.skinnedDepthProgram.use();
+            glUniformMatrix4fv(d.skinnedDepthLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+            d.drawSkinned(lists.skinned, false);
+        }
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, d.viewFramebuffer());
     }
@@ -548,8 +652,12 @@ void Renderer::drawView(const ViewSetup& view, const DrawLists& lists) {
     for (int t = 0; t < 2; ++t) {
         setLit(d.meshProgram[t], d.meshU[t]);
         setLit(d.decalProgram[t], d.decalU[t]);
+        if (!lists.skinned.empty())
+            setLit(d.skinnedProgram[t], d.skinnedU[t]);
     }
     d.drawBatches(q.opaque(), true);
+    if (!lists.skinned.empty())
+        d.drawSkinned(lists.skinned, true);
 
     // The sky after the opaque meshes, at the far plane behind everything: only the pixels that show it are shaded.
     if (view.clear == ClearMode::Sky) {

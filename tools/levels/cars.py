@@ -12,6 +12,40 @@ The root's origin is on the ground under the middle of the car when it rests. Ru
 """
 import json
 import math
+import os
+
+MODEL_NAMES = {1: "hatchback", 2: "sports", 3: "pickup", 4: "van"}
+
+
+def model_parts(n):
+    """The parts of car n's model (tools/models/car_*.py writes them), or None before the model is made."""
+    path = os.path.join("assets", "meshes", "cars", MODEL_NAMES[n], "parts.json")
+    if not os.path.exists(path):
+        return None
+    with open(path) as f:
+        return json.load(f)
+
+
+def model_body(manifest):
+    """The body drawn from the model's parts, each at its centre (so the body deformation can move it)."""
+    parts = []
+    for p in manifest["parts"]:
+        material = {"color": p["colour"]}
+        if p["emissive"]:
+            material["emissive"] = p["colour"][:3]
+        parts.append({"name": p["name"], "position": p["centre"], "components": [
+            {"type": "MeshDrawer", "fields": {"mesh": p["mesh"], "material": material}}]})
+    return {"name": "Body", "children": parts}
+
+
+def model_wheel(name, x, z, y, manifest):
+    """A wheel from the model; the left ones turned round so their rims face out."""
+    kids = [{"name": w["name"], "components": [{"type": "MeshDrawer", "fields": {
+        "mesh": w["mesh"], "material": {"color": w["colour"]}}}]} for w in manifest["wheel"]]
+    look = {"name": "Look", "children": kids}
+    if x < 0:
+        look["rotation"] = [0, 180, 0]
+    return {"name": name, "position": [x, y, z], "children": [look]}
 
 DARK = [0.08, 0.08, 0.09, 1]
 TYRE = [0.11, 0.11, 0.12, 1]
@@ -45,28 +79,32 @@ CARS = {
             mass=1100, drive="front", maxDriveForce=2600, maxSpeedForward=30, maxSpeedReverse=9,
             maxBrakeForce=3600, tireFriction=1.05, maxSteerAngle=36, aeroDrag=0.35, aeroDownforce=0.6,
             tc=True, abs=True, esp=True, espRatio=0.45, antiRoll=0.25, forceCurveShape=0.55,
-            spring=32000, damper=3400, travel=0.2, view=(7.5, 2.8, 0.4)),
+            spring=32000, damper=3400, travel=0.2, view=(7.5, 2.8, 0.4),
+            sound=dict(clip="car_engine_four", turbo=False, maxRpm=6500, gears=5, ratio=16)),
     2: dict(name="Car2", kind="sports", colour=[0.82, 0.06, 0.08, 1],
             length=4.3, width=1.86, wheelbase=2.6, track=1.6, radius=0.33, clearance=0.12,
             body_h=0.5, cabin_h=0.44, cabin_len=1.8, cabin_off=-0.35, nose_drop=0.16,
             mass=1250, drive="rear", maxDriveForce=4400, maxSpeedForward=44, maxSpeedReverse=10,
             maxBrakeForce=5200, tireFriction=1.2, maxSteerAngle=32, aeroDrag=0.3, aeroDownforce=1.6,
             tc=True, abs=True, esp=False, espRatio=0.5, antiRoll=0.15, forceCurveShape=0.6,
-            spring=48000, damper=4800, travel=0.14, view=(7.5, 2.4, 0.35)),
+            spring=48000, damper=4800, travel=0.14, view=(7.5, 2.4, 0.35),
+            sound=dict(clip="car_engine_six", turbo=True, maxRpm=7500, gears=6, ratio=15)),
     3: dict(name="Car3", kind="pickup", colour=[0.16, 0.42, 0.72, 1],
             length=5.0, width=1.95, wheelbase=3.05, track=1.66, radius=0.4, clearance=0.3,
             body_h=0.78, cabin_h=0.66, cabin_len=1.75, cabin_off=0.45, nose_drop=0.05,
             mass=1900, drive="all", maxDriveForce=2900, maxSpeedForward=33, maxSpeedReverse=10,
             maxBrakeForce=4200, tireFriction=1.0, maxSteerAngle=34, aeroDrag=0.6, aeroDownforce=0.5,
             tc=True, abs=True, esp=True, espRatio=0.55, antiRoll=0.35, forceCurveShape=0.5,
-            spring=45000, damper=5200, travel=0.28, view=(9, 3.3, 0.4)),
+            spring=45000, damper=5200, travel=0.28, view=(9, 3.3, 0.4),
+            sound=dict(clip="car_engine_eight", turbo=False, maxRpm=5500, gears=4, ratio=17)),
     4: dict(name="Car4", kind="van", colour=[0.93, 0.93, 0.9, 1],
             length=4.9, width=1.95, wheelbase=3.0, track=1.66, radius=0.35, clearance=0.2,
             body_h=0.95, cabin_h=0.9, cabin_len=3.9, cabin_off=-0.35, nose_drop=0.25,
             mass=2100, drive="rear", maxDriveForce=3200, maxSpeedForward=30, maxSpeedReverse=8,
             maxBrakeForce=4600, tireFriction=1.0, maxSteerAngle=34, aeroDrag=0.7, aeroDownforce=0.4,
             tc=True, abs=True, esp=True, espRatio=0.6, antiRoll=0.4, forceCurveShape=0.5,
-            spring=52000, damper=6000, travel=0.22, view=(9.5, 3.6, 0.45)),
+            spring=52000, damper=6000, travel=0.22, view=(9.5, 3.6, 0.45),
+            sound=dict(clip="car_engine_diesel", turbo=True, maxRpm=4800, gears=5, ratio=15)),
 }
 
 
@@ -135,6 +173,37 @@ def wheel_collider(c, steer):
         "forwardFriction": {"stiffness": 0}, "sidewaysFriction": {"stiffness": 0}}}
 
 
+def audio_source(name, clip, spatial=0.85, min_distance=4):
+    return {"name": name, "components": [{"type": "AudioSource", "fields": {
+        "clip": "sounds/" + clip, "loop": True, "playOnEnable": False, "volume": 0, "spatialMix": spatial,
+        "dopplerScale": 0.4, "minDistance": min_distance}}]}
+
+
+def car_audio(c):
+    """The looping sources under "Audio" and the car's VehicleAudio tuning."""
+    snd = c["sound"]
+    sources = [audio_source("Engine", snd["clip"]), audio_source("Transmission", "car_transmission"),
+               audio_source("Skid", "tyre_skid"), audio_source("Offroad", "car_offroad"),
+               audio_source("ScrapeHard", "car_scrape_hard"), audio_source("ScrapeSoft", "car_scrape_soft"),
+               audio_source("Wind", "car_wind", spatial=0.3)]
+    if snd["turbo"]:
+        sources.append(audio_source("Turbo", "car_turbo"))
+    audio = {"type": "VehicleAudio", "fields": {
+        "engine": {"audioSource": "Audio/Engine", "maxRpm": snd["maxRpm"], "gears": snd["gears"],
+                   "wheelsToEngineRatio": snd["ratio"], "gearUpRpm": snd["maxRpm"] * 0.8,
+                   "gearDownRpm": snd["maxRpm"] * 0.42},
+        "engineExtras": {"transmissionAudioSource": "Audio/Transmission",
+                         **({"turboAudioSource": "Audio/Turbo", "turboMaxVolume": 0.35} if snd["turbo"] else {})},
+        "wheels": {"skidAudioSource": "Audio/Skid", "offroadAudioSource": "Audio/Offroad",
+                   "bumpAudioClip": "sounds/car_bump"},
+        "impacts": {"hardImpactAudioClip": "sounds/car_impact_hard", "softImpactAudioClip": "sounds/car_impact_soft",
+                    "minPitch": 0.8, "maxPitch": 1.1},
+        "drags": {"hardDragAudioSource": "Audio/ScrapeHard", "softDragAudioSource": "Audio/ScrapeSoft",
+                  "scratchAudioClip": "sounds/car_scratch"},
+        "wind": {"windAudioSource": "Audio/Wind", "maxVolume": 0.35}}}
+    return {"name": "Audio", "children": sources}, audio
+
+
 def car_template(n):
     c = CARS[n]
     r, travel = c["radius"], c["travel"]
@@ -154,6 +223,8 @@ def car_template(n):
         "maxDriveForce": c["maxDriveForce"], "forceCurveShape": c["forceCurveShape"],
         "maxBrakeForce": c["maxBrakeForce"], "tcEnabled": c["tc"], "absEnabled": c["abs"],
         "espEnabled": c["esp"], "espRatio": c["espRatio"], "defaultGroundGrip": 1.0, "defaultGroundDrag": 0.1}}
+    audio_children, audio = car_audio(c)
+    model = model_parts(n)
     body_size = [W, bh + ch * 0.8, L]
     body_centre = [0, h0 + (bh + ch * 0.8) / 2, 0]
     return {
@@ -164,6 +235,9 @@ def car_template(n):
             {"type": "BoxCollider", "fields": {"size": body_size, "center": body_centre,
                                                "material": {"name": "car_body", "friction": 0.4, "bounciness": 0.05}}},
             controller,
+            audio,
+            {"type": "CarEffects", "fields": {"marks": "Effects/TyreMarks", "body": "Body",
+                                              "markWidth": round(0.55 * r, 3)}},
             {"type": "VehicleNitro"},
             {"type": "VehicleViewConfig", "fields": {"viewDistance": vd, "viewHeight": vh, "viewHeight_Ratio": vr}},
         ],
@@ -176,8 +250,12 @@ def car_template(n):
             {"name": "CoM", "position": [0, h0 + bh * 0.35, 0.05 if c["drive"] == "front" else -0.05]},
             *[{"name": f"Wheel{k}", "position": [x, top_y, z], "components": [wheel_collider(c, k[0] == "F")]}
               for k, (x, z) in spots.items()],
-            {"name": "Wheels", "children": [wheel_mesh(k, x, z, r, c) for k, (x, z) in spots.items()]},
-            body_look(c),
+            {"name": "Wheels", "children": [model_wheel(k, x, z, r, model) if model else wheel_mesh(k, x, z, r, c)
+                                            for k, (x, z) in spots.items()]},
+            model_body(model) if model else body_look(c),
+            audio_children,
+            {"name": "Effects", "children": [{"name": "TyreMarks", "components": [
+                {"type": "DecalBatch", "fields": {"capacity": 3000, "fadePerSecond": 0.012}}]}]},
         ],
     }
 
