@@ -21,11 +21,17 @@ const char* usageText() {
            "  --trace NAME        print the object's position, speed and angles every 10 frames\n"
            "                      (NAME \"selected\" follows the level's selected vehicle)\n"
            "  --touch             play with the on-screen controls, as on a phone (the mouse is a finger)\n"
+           "  --stats FILE        write each frame's times as CSV (frame, game time, update, physics, draw and\n"
+           "                      total ms, draw calls); the median, p99 and worst frame are printed at exit\n"
+           "  --render-scale S    draw the 3D scene at S (0.25 to 1) of the window's resolution, the UI at full\n"
+           "                      resolution; without it the stored setting RenderScale (percent, default 100)\n"
            "  --size WxH          the window's size in pixels (1920x1080, 2400x1080, 1024x768, ...)\n"
            "  --click NAME@FRAME  tap the UI element NAME (object name or path) at frame FRAME, as a finger would:\n"
            "                      down at FRAME, up at the next; the run fails when no such element is shown\n"
            "  --channel NAME      the store channel the desktop stands for (none, overseas, xiaomi, hw, ...);\n"
            "                      by default a Chinese system language gives xiaomi and any other overseas\n"
+           "  --autopilot         ride the selected vehicle along the layout's racing line through the player's\n"
+           "                      controls (F8 switches it on and off in the window)\n"
            "  --help              this text\n";
 }
 
@@ -61,6 +67,8 @@ sl::Result<AppOptions> parseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--touch") {
             o.touch = true;
+        } else if (a == "--autopilot") {
+            o.autopilot = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--scene") {
@@ -111,6 +119,20 @@ sl::Result<AppOptions> parseCommandLine(const std::vector<std::string>& args) {
             if (!good)
                 return sl::makeError("--hold needs KEY:FROM-TO with FROM < TO, for example 2:0-300, not \"" + *v + "\"");
             o.holds.push_back(h);
+        } else if (a == "--stats") {
+            auto v = value("a file name");
+            if (!v)
+                return sl::makeError(v.error());
+            o.stats = *v;
+        } else if (a == "--render-scale") {
+            auto v = value("a scale from 0.25 to 1");
+            if (!v)
+                return sl::makeError(v.error());
+            float scale = 0.0f;
+            auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), scale);
+            if (ec != std::errc() || end != v->data() + v->size() || !(scale >= 0.25f && scale <= 1.0f))
+                return sl::makeError("--render-scale needs a number from 0.25 to 1, not \"" + *v + "\"");
+            o.renderScale = scale;
         } else if (a == "--trace") {
             auto v = value("an object name");
             if (!v)

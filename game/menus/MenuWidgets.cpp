@@ -2,6 +2,7 @@
 
 #include "engine/data/TypeRegistry.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameKeys.h"
 #include "game/localization/LocalizationManager.h"
@@ -22,9 +23,26 @@ void LanguageToggle::Toggle() {
     m.setLang(m.language == LocalizationManager::chinese ? LocalizationManager::english : LocalizationManager::chinese);
 }
 
+namespace {
+void switchOff(sl::SceneObject& o, const std::vector<std::string>& types) {
+    for (const auto& c : o.components())
+        for (const std::string& t : types)
+            if (c->typeName() == t)
+                c->setEnabled(false);
+    for (sl::Transform* child : o.transform().children())
+        switchOff(child->object(), types);
+}
+} // namespace
+
+void DisplayOnly::onCreate() {
+    for (sl::Transform* child : transform().children())
+        switchOff(child->object(), components);
+}
+
 void registerMenuWidgets(sl::TypeRegistry& r) {
     r.component<CashLabel>("CashLabel").field("prefix", &CashLabel::prefix);
     r.component<LanguageToggle>("LanguageToggle").method("Toggle", &LanguageToggle::Toggle);
+    r.component<DisplayOnly>("DisplayOnly").field("components", &DisplayOnly::components, "type names");
 }
 
 } // namespace game

@@ -19,6 +19,11 @@ BUS_PRICES = [1000, 1500, 2500, 1200, 2000, 3000, 800, 1200, 1800]
 
 C = "Canvas"  # every screen's canvas; paths below start here
 
+# What a vehicle on the shop's turntable does not do: drive, sound, mark the floor, draw its dashboard.
+DISPLAY_OFF = ["pro_bike5Bike", "bike_soundBike", "skidMarksBike", "skidMarksDestroyBike", "Speedometer",
+               "VehicleAudio", "VehicleController", "bike_sound", "skidMarks", "skidMarksDestroy", "Bicycle",
+               "bicycle_code", "biker_logic_mecanimBike", "biker_logic_mecanim", "AudioSource"]
+
 
 def publisher():
     """The bridge and the host's callback object. Only the first scene's copy lives on (the bridge keeps the
@@ -307,17 +312,21 @@ def level_selection_scene():
 
 # --- the shop ------------------------------------------------------------------------------------------------
 def shop_vehicles():
-    """The ten vehicles on the turntable, each from its template; held still (no physics while on show)."""
+    """The ten vehicles on the turntable, each from its template (a motorbike in its holder), held still: no
+    physics while on show. Returns the entries and the path of each vehicle's shown object."""
     entries = []
     for e in vehicle_entries():
-        e = dict(e)
+        e = json.loads(json.dumps(e))
         e["position"] = [0, 0.62, 0]
-        if e["template"].startswith("templates/motorbike"):
-            overrides = dict(e.get("overrides", {}))
-            root = dict(overrides.get(".", {}))
+        placed = e["children"][0] if "children" in e else e
+        if "children" in e:
+            e["active"] = False
+            placed["active"] = True
+            placed["position"] = [0, 0.0, 0]
+        overrides = placed.setdefault("overrides", {})
+        root = overrides.setdefault(".", {})
+        if placed["template"].startswith("templates/motorbike"):
             root["RigidBody"] = {"isKinematic": True}
-            overrides["."] = root
-            e["overrides"] = overrides
         entries.append(e)
     entries[0]["active"] = True
     return entries
@@ -346,7 +355,8 @@ def shop_scene():
             {"name": "Rim", "position": [0, 0.05, 0], "scale": [7.6, 0.1, 7.6], "components": [
                 {"type": "MeshDrawer", "fields": {"mesh": "cylinder", "material": {"color": [1.0, 0.55, 0.12, 1]}}}]},
             {"name": "Target", "position": [0, 1.0, 0]},
-            {"name": "Vehicles", "children": vehicles},
+            {"name": "Vehicles", "components": [{"type": "DisplayOnly", "fields": {"components": DISPLAY_OFF}}],
+             "children": vehicles},
         ]},
     ]}
     cam = camera(position=(0, 2.6, -7), rotation=(12, 0, 0), extra=[
