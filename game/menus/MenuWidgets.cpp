@@ -1,6 +1,8 @@
 #include "game/menus/MenuWidgets.h"
 
 #include "engine/data/TypeRegistry.h"
+#include "engine/input/Input.h"
+#include "engine/input/KeyCode.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
@@ -34,6 +36,13 @@ void switchOff(sl::SceneObject& o, const std::vector<std::string>& types) {
 }
 } // namespace
 
+void BackKey::onFrame() {
+    if (!runtime().input().keyDown(sl::key::Escape))
+        return;
+    for (size_t i = 0; i < onBack.size(); ++i)
+        sl::invokeBoundCall(onBack[i], *this, "back key");
+}
+
 void DisplayOnly::onCreate() {
     for (sl::Transform* child : transform().children())
         switchOff(child->object(), components);
@@ -42,6 +51,7 @@ void DisplayOnly::onCreate() {
 void registerMenuWidgets(sl::TypeRegistry& r) {
     r.component<CashLabel>("CashLabel").field("prefix", &CashLabel::prefix);
     r.component<LanguageToggle>("LanguageToggle").method("Toggle", &LanguageToggle::Toggle);
+    r.component<BackKey>("BackKey").field("onBack", &BackKey::onBack);
     r.component<DisplayOnly>("DisplayOnly").field("components", &DisplayOnly::components, "type names");
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/ui/BoundCall.h"
 
 namespace sl {
 class TypeRegistry;
@@ -32,6 +33,14 @@ public:
     std::vector<std::string> components; // registered type names
 
     void onCreate() override;
+};
+
+// The phone's back key (Escape on the desktop) on a menu screen: runs the screen's back action.
+class BackKey : public sl::Component {
+public:
+    std::vector<sl::BoundCall> onBack;
+
+    void onFrame() override;
 };
 
 void registerMenuWidgets(sl::TypeRegistry& registry);

@@ -2,7 +2,8 @@
 """Writes the scenes a player sees between launch and a level: assets/scenes/health.json (startup notice),
 MainMenu.json, LevelSelection.json and BusSelection.json (the vehicle shop). Every screen is built from the UI
 theme (tools/ui/theme.py); texts are keys of the text table assets/My/lang.txt. Run from the repository root
-after changing it; the scene files are committed.
+after changing it; the scene files are committed (a test checks they match: `make_menus.py OUT_DIR` writes the
+scenes elsewhere).
 """
 import json
 import os
@@ -47,8 +48,11 @@ def camera(position=(0, 2, -8), rotation=(8, 0, 0), extra=()):
                            {"type": "AudioListener"}, *extra]}
 
 
+OUT_DIR = "assets/scenes"
+
+
 def write(name, objects):
-    with open(f"assets/scenes/{name}.json", "w") as f:
+    with open(os.path.join(OUT_DIR, f"{name}.json"), "w") as f:
         json.dump({"objects": objects}, f, indent=1, ensure_ascii=False)
         f.write("\n")
 
@@ -206,7 +210,9 @@ def main_menu_scene():
         {"name": mm, "components": [{"type": "MainMenuScript", "fields": {
             "ExitDialouge": f"{C}/ExitDialouge", "RateDialouge": f"{C}/RateDialouge", "Loading": f"{C}/Loading",
             "MainmenuButtons": f"{C}/MainmenuButtons", "PrivacyDial": f"{C}/PrivacyDial"}}]},
-        {"name": "Panels", "components": [{"type": "PanelSwitch"}, {"type": "LanguageToggle"}]},
+        {"name": "Panels", "components": [{"type": "PanelSwitch"}, {"type": "LanguageToggle"},
+                                          {"type": "BackKey", "fields": {"onBack": [
+                                              T.call(mm, "MainMenuScript", "ShowExitdialouge")]}}]},
         camera(), T.event_system(), canvas, reward_controller()])
 
 
@@ -306,7 +312,8 @@ def level_selection_scene():
         {"name": ls, "components": [{"type": "LevelSelectionScript", "fields": {
             "LevelsPanel": f"{C}/LevelsPanel", "LocksParent": f"{C}/LevelsPanel/Locks",
             "Loading": f"{C}/Loading", "locks": [f"{C}/LevelsPanel/Locks/Lock{i + 1}" for i in range(15)]}}]},
-        {"name": "Panels", "components": [{"type": "PanelSwitch"}]},
+        {"name": "Panels", "components": [{"type": "PanelSwitch"}, {"type": "BackKey", "fields": {"onBack": [
+            T.call(ls, "LevelSelectionScript", "BackClicked")]}}]},
         camera(), T.event_system(), canvas])
 
 
@@ -461,11 +468,15 @@ def shop_scene():
             "BuyButton": f"{C}/BuyButton", "SelectButton": f"{C}/SelectButton", "Locked": f"{C}/Locked",
             "UnlockBtn": f"{C}/UnlockBtn", "BuyDialog": f"{C}/BuyDialog",
             "NotEnoughCashDialog": f"{C}/NotEnoughCashDialog", "Loading": f"{C}/Loading",
-            "right": f"{C}/right", "left": f"{C}/left", "Cars": cars, "busPrices": BUS_PRICES}}]},
+            "right": f"{C}/right", "left": f"{C}/left", "Cars": cars, "busPrices": BUS_PRICES}},
+            {"type": "BackKey", "fields": {"onBack": [T.call(shop, "BusSelectionScript", "BackButtonClicked")]}}]},
         T.event_system(), canvas])
 
 
 def main():
+    global OUT_DIR
+    if len(sys.argv) > 1:  # another folder (the test that the committed scenes match this script)
+        OUT_DIR = sys.argv[1]
     health_scene()
     main_menu_scene()
     level_selection_scene()
