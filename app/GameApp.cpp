@@ -27,8 +27,8 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
-#include "game/menus/Health.h"
 #include "game/autopilot/Autopilot.h"
+#include "game/menus/Health.h"
 
 #include "DemoComponents.h"
 
@@ -135,9 +135,8 @@ int runGame(const AppOptions& options, const char* argv0) {
     bool clickFailed = false;
     scheduleClicks(runtime, script, options.clicks, clickFailed);
     // The autopilot is always there, so F8 can switch it on in the window; --autopilot starts with it on.
-    // Scripted keys and taps come through it.
-    const bool scripted = !options.holds.empty() || !options.clicks.empty();
-    std::unique_ptr<game::Autopilot> autopilot = game::makeAutopilot(runtime, scripted ? &script : nullptr);
+    std::unique_ptr<game::Autopilot> autopilot =
+        game::makeAutopilot(runtime, options.holds.empty() && options.clicks.empty() ? nullptr : &script);
     autopilot->setEnabled(options.autopilot);
     runtime.input().setSource(autopilot.get());
     if (!options.trace.empty()) {

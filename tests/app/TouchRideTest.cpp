@@ -9,17 +9,18 @@
 #include "engine/scene/Runtime.h"
 #include "engine/store/SettingsStore.h"
 #include "game/twowheel/MotorBikeControl.h"
+#include "game/twowheel/controlHub.h"
 #include "game/vehicles/VehicleManager.h"
 
 namespace {
 
 struct Level {
-    explicit Level(bool touch) {
+    explicit Level(bool touch, int vehicle = 5) {
         app::registerAllTypes();
         sl::setAssetDirectory(STUNTLANE_ASSET_DIR);
         sl::installDataServices(runtime);
         runtime.input().setTouchScreen(touch);
-        runtime.store().setInt("SelectedCar", 5);
+        runtime.store().setInt("SelectedCar", vehicle);
         EXPECT_TRUE(sl::loadBuildList(runtime.scenes(), "scenes/BuildList.json").ok());
         EXPECT_TRUE(runtime.scenes().loadSceneNow("Level1").ok());
     }
@@ -67,6 +68,25 @@ TEST(TouchRide, AFingerOnTheRightStickDrivesTheMotorbike) {
     in.pointerUp(1, {1215 - 340, 720 - 142});
     level.frames(2);
     EXPECT_TRUE(hub->ESPMode);
+}
+
+TEST(TouchRide, AFingerOnTheRightStickPedalsTheBicycle) {
+    Level level(true, 8);
+    level.frames(30);
+    auto* hub = level.runtime.scenes().find("gameScenario")->findComponent<game::controlHub>();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_NE(level.runtime.scenes().find("Controls/CycleControls/Touch"), nullptr);
+    const float startZ = game::VehicleManager::SelectedCar->transform().position().z;
+    sl::Input& in = level.runtime.input();
+    in.pointerDown(0, {1110, 170});
+    level.frames(1);
+    in.pointerMove(0, {1110, 280});
+    level.frames(180);
+    EXPECT_GT(hub->Vertical, 0.5f);
+    EXPECT_GT(game::VehicleManager::SelectedCar->transform().position().z, startZ + 1.5f);
+    in.pointerUp(0, {1110, 280});
+    level.frames(2);
+    EXPECT_EQ(hub->Vertical, 0.0f);
 }
 
 } // namespace

@@ -8,6 +8,7 @@ practice ground. Run it from the repository root after changing it; the scene fi
 import json
 
 from car_controls import car_control_set
+from ground_materials import ground_materials, material
 from vehicles import renderer, vehicle_entries, vehicle_paths, vehicle_visuals
 
 def rect(anchor_min, anchor_max, pivot, size, position):
@@ -68,9 +69,10 @@ def control_set(name, keyboard_type, touch_type, active=False):
         "children": [{"name": "Keyboard", "components": [{"type": keyboard_type}]}, touch_panel(name, touch_type)]}
 
 
-def static_box(name, position, size, colour, rotation=(0, 0, 0)):
+def static_box(name, position, size, colour, rotation=(0, 0, 0), surface="default"):
     return {"name": name, "position": list(position), "rotation": list(rotation), "scale": list(size),
-            "components": [{"type": "BoxCollider", "fields": {"size": [1, 1, 1]}}, renderer("box", colour)]}
+            "components": [{"type": "BoxCollider", "fields": {"size": [1, 1, 1], "material": material(surface)}},
+                           renderer("box", colour)]}
 
 
 def main():
@@ -78,15 +80,18 @@ def main():
 
     ground = [
         {"name": "Ground", "position": [0, -0.5, 0], "scale": [400, 1, 400],
-         "components": [{"type": "BoxCollider", "fields": {"size": [1, 1, 1]}}]},
+         "components": [{"type": "BoxCollider", "fields": {"size": [1, 1, 1], "material": material("grass")}}]},
+        # The strip of tarmac: a collider 1 cm thick under its plane, so the cars feel where the road ends.
+        {"name": "AsphaltStrip", "position": [0, 0.0, 60], "scale": [10, 0.02, 160],
+         "components": [{"type": "BoxCollider", "fields": {"size": [1, 1, 1], "material": material("asphalt")}}]},
         {"name": "GroundMesh", "position": [0, 0, 0], "scale": [400, 1, 400],
          "components": [renderer("plane", [0.42, 0.6, 0.34, 1], castShadows=False)]},
         {"name": "Asphalt", "position": [0, 0.01, 60], "scale": [10, 1, 160],
          "components": [renderer("plane", [0.3, 0.31, 0.34, 1], castShadows=False)]},
-        static_box("Ramp", (0, 0.6, 40), (6, 0.3, 8), [0.95, 0.7, 0.15, 1], rotation=(-12, 0, 0)),
-        static_box("Wall", (0, 1.5, 140), (12, 3, 1), [0.8, 0.2, 0.2, 1]),
-        static_box("KerbL", (-5.5, 0.1, 60), (1, 0.2, 160), [0.95, 0.95, 0.95, 1]),
-        static_box("KerbR", (5.5, 0.1, 60), (1, 0.2, 160), [0.95, 0.95, 0.95, 1]),
+        static_box("Ramp", (0, 0.6, 40), (6, 0.3, 8), [0.95, 0.7, 0.15, 1], rotation=(-12, 0, 0), surface="ramp"),
+        static_box("Wall", (0, 1.5, 140), (12, 3, 1), [0.8, 0.2, 0.2, 1], surface="concrete"),
+        static_box("KerbL", (-5.5, 0.1, 60), (1, 0.2, 160), [0.95, 0.95, 0.95, 1], surface="concrete"),
+        static_box("KerbR", (5.5, 0.1, 60), (1, 0.2, 160), [0.95, 0.95, 0.95, 1], surface="concrete"),
     ]
 
     scene = {"objects": [
@@ -111,6 +116,7 @@ def main():
             car_control_set(),
             control_set("BikeControls", "keyboardControlsBike", "mobileControlsBike"),
             control_set("CycleControls", "keyboardControls", "mobileControls")]},
+        ground_materials(),
         {"name": "Vehicles", "children": vehicles},
         *vehicle_visuals(),
         {"name": "MainCamera", "tag": "MainCamera", "position": [0, 4, -10], "components": [
