@@ -361,13 +361,13 @@ def shop_scene():
                 {"type": "MeshDrawer", "fields": {"mesh": "cylinder", "material": {"color": [0.32, 0.3, 0.42, 1]}}}]},
             {"name": "Rim", "position": [0, 0.05, 0], "scale": [7.6, 0.1, 7.6], "components": [
                 {"type": "MeshDrawer", "fields": {"mesh": "cylinder", "material": {"color": [1.0, 0.55, 0.12, 1]}}}]},
-            {"name": "Target", "position": [0, 1.0, 0]},
+            {"name": "Target", "position": [0, 0.9, 0]},
             {"name": "Vehicles", "components": [{"type": "DisplayOnly", "fields": {"components": DISPLAY_OFF}}],
              "children": vehicles},
         ]},
     ]}
     cam = camera(position=(0, 2.6, -7), rotation=(12, 0, 0), extra=[
-        {"type": "DragMouseOrbit", "fields": {"target": "Showroom/Turntable/Target", "distance": 9.5,
+        {"type": "DragMouseOrbit", "fields": {"target": "Showroom/Turntable/Target", "distance": 7.5,
                                               "distanceMin": 3, "distanceMax": 12, "yMinLimit": 2, "yMaxLimit": 40,
                                               "xSpeed": 12, "ySpeed": 60, "rotationYAxis": 0}}])
     cam["rotation"] = [14, 35, 0]
