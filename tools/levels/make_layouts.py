@@ -22,7 +22,7 @@ sys.path.insert(0, HERE)
 
 from layout_file import LayoutError, load_layout  # noqa: E402
 from pieces import BUILDERS, ROAD_LIFT, Layout, default_speed  # noqa: E402
-from scenery import environment, ground, make_buckets, scatter  # noqa: E402
+from scenery import environment, ground, horizon, make_buckets, scatter  # noqa: E402
 from track_geometry import Cursor  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -73,7 +73,8 @@ def build(layout_data):
     speeds = [round(s, 2) for _, s in layout.waypoints]
     line = {"name": "RacingLine", "components": [{"type": "RacingLine", "fields": {
         "points": points, "speeds": speeds}}]}
-    scenery = {"name": "Scenery", "children": scatter(layout_data["theme"], layout_data["seed"], layout.centre)}
+    scenery = {"name": "Scenery", "children": scatter(layout_data["theme"], layout_data["seed"], layout.centre) +
+               horizon(layout_data["theme"], layout_data["seed"], centre, extent)}
     template = {"name": template_name(stem), "components": [
         {"type": "LayoutCountdown", "fields": {"levelTime": layout_data["time"]}}], "children": [
         track, environment(layout_data["theme"]), *ground(layout_data["theme"], centre, extent), line,
