@@ -26,6 +26,11 @@ struct AppOptions {
         long long from, to; // frames [from, to)
     };
     std::vector<Hold> holds;             // --hold KEY:FROM-TO, scripted key presses for testers
+    struct Click {
+        std::string button;
+        long long frame;
+    };
+    std::vector<Click> clicks;           // --click NAME@FRAME, scripted button presses for testers
     std::string trace;                   // --trace NAME: print the object's pose and speed every 10 frames
     bool touch = false;                  // --touch: play with the on-screen controls (as on a phone)
     bool autopilot = false;              // --autopilot: ride the layout's racing line (F8 toggles it in the window)

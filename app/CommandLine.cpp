@@ -18,6 +18,7 @@ const char* usageText() {
            "  --screenshot FILE   write a PNG of the last frame\n"
            "  --assets DIR        where the game's assets are\n"
            "  --hold KEY:FROM-TO  hold a key from frame FROM up to frame TO (KEY: a character, space, up, rshift, ...)\n"
+           "  --click NAME@FRAME  click the UI button NAME (an object name or path) at frame FRAME\n"
            "  --trace NAME        print the object's position, speed and angles every 10 frames\n"
            "                      (NAME \"selected\" follows the level's selected vehicle)\n"
            "  --touch             play with the on-screen controls, as on a phone (the mouse is a finger)\n"
@@ -111,6 +112,20 @@ sl::Result<AppOptions> parseCommandLine(const std::vector<std::string>& args) {
             if (!good)
                 return sl::makeError("--hold needs KEY:FROM-TO with FROM < TO, for example 2:0-300, not \"" + *v + "\"");
             o.holds.push_back(h);
+        } else if (a == "--click") {
+            auto v = value("NAME@FRAME");
+            if (!v)
+                return sl::makeError(v.error());
+            const size_t at = v->rfind('@');
+            long long frame = -1;
+            const bool good = at != std::string::npos && at > 0 &&
+                              std::from_chars(v->data() + at + 1, v->data() + v->size(), frame).ptr ==
+                                  v->data() + v->size() &&
+                              frame >= 1;
+            if (!good)
+                return sl::makeError("--click needs NAME@FRAME with FRAME 1 or more, for example OkButton@5, not \"" +
+                                     *v + "\"");
+            o.clicks.push_back({v->substr(0, at), frame});
         } else if (a == "--trace") {
             auto v = value("an object name");
             if (!v)

@@ -1,5 +1,6 @@
 #include "GameApp.h"
 
+#include "ButtonClicker.h"
 #include "Tracer.h"
 
 #include <charconv>
@@ -128,6 +129,11 @@ int runGame(const AppOptions& options, const char* argv0) {
         game::makeAutopilot(runtime, options.holds.empty() ? nullptr : &script);
     autopilot->setEnabled(options.autopilot);
     runtime.input().setSource(autopilot.get());
+    if (!options.clicks.empty()) {
+        auto& clicker = runtime.scenes().persistentScene().createObject("ButtonClicker").addComponent<ButtonClicker>();
+        for (const AppOptions::Click& c : options.clicks)
+            clicker.clicks.push_back({c.button, c.frame});
+    }
     if (!options.trace.empty()) {
         sl::SceneObject& tracer = runtime.scenes().persistentScene().createObject("Tracer");
         tracer.addComponent<Tracer>().objectName = options.trace;

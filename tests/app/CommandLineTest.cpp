@@ -10,7 +10,7 @@ TEST(CommandLine, ReadsEveryFlag) {
     auto o = app::parseCommandLine({"--headless", "--scene", "Level1", "--frames", "5", "--data-dir", "/tmp/d",
                                     "--set", "SelectedCar=5", "--set", "lang=en", "--set", "Empty=",
                                     "--screenshot", "shot.png", "--hold", "2:0-300", "--hold", "rshift:10-20",
-                                    "--trace", "selected"});
+                                    "--trace", "selected", "--click", "Dialogs/Objective/OkButton@5"});
     ASSERT_TRUE(o.ok()) << o.error();
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->scene, "Level1");
@@ -25,6 +25,9 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_EQ(o->holds[1].key, sl::key::RightShift);
     EXPECT_EQ(o->holds[1].from, 10);
     EXPECT_EQ(o->trace, "selected");
+    ASSERT_EQ(o->clicks.size(), 1u);
+    EXPECT_EQ(o->clicks[0].button, "Dialogs/Objective/OkButton");
+    EXPECT_EQ(o->clicks[0].frame, 5);
 }
 
 TEST(CommandLine, BadArgumentsNameTheProblem) {
@@ -36,6 +39,9 @@ TEST(CommandLine, BadArgumentsNameTheProblem) {
         {{"--set", "=5"}, "--set needs KEY=VALUE"},
         {{"--hold", "2:30-10"}, "FROM < TO"},
         {{"--hold", "nokey:0-10"}, "--hold needs KEY:FROM-TO"},
+        {{"--click", "OkButton"}, "--click needs NAME@FRAME"},
+        {{"--click", "OkButton@0"}, "--click needs NAME@FRAME"},
+        {{"--click", "@5"}, "--click needs NAME@FRAME"},
         {{"--fly"}, "unknown argument \"--fly\""},
     };
     for (const auto& [args, message] : cases) {
