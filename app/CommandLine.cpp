@@ -24,7 +24,8 @@ const char* usageText() {
            "  --touch             play with the on-screen controls, as on a phone (the mouse is a finger)\n"
            "  --size WxH          the window's size in pixels (1920x1080, 2400x1080, 1024x768, ...)\n"
            "  --autopilot         ride the selected vehicle along the layout's racing line through the player's\n"
-           "                      controls (F8 switches it on and off in the window)\n"
+           "                      controls (F8 switches it on and off in the window); headless, the run\n"
+           "                      stops 3 s after the level ends\n"
            "  --help              this text\n";
 }
 

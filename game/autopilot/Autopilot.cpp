@@ -56,7 +56,7 @@ void Autopilot::reset() {
     along_.clear();
     segment_ = 0;
     stopped_ = finished_ = false;
-    startTime_ = -1.0;
+    startTime_ = endTime_ = -1.0;
     dialogPresses_ = 0;
 }
 
@@ -161,9 +161,14 @@ void Autopilot::feed(sl::Input& in, float realSeconds) {
     if (runEnded) {
         if (!finished_) {
             finished_ = true;
+            endTime_ = runtime_.time().gameTime;
             reportRunEnd(*vehicle);
         }
         driver_->release(in);
+        if (quitAfterRun >= 0.0f && runtime_.time().gameTime - endTime_ >= quitAfterRun && !runtime_.quitRequested()) {
+            SL_LOG_INFO("autopilot", "the run is over: quitting");
+            runtime_.requestQuit();
+        }
         return;
     }
 

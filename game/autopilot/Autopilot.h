@@ -46,6 +46,9 @@ public:
     float lookAheadMax = 14.0f;  // m
     float braking = 2.5f;        // m/s², the deceleration the speed plan allows for
     float stopRadius = 0.9f;     // m from the last point at which it stops
+    // s of game time after the end of the run at which the autopilot asks the program to quit; negative: never.
+    // Headless test runs set it, so a run stops once the end screen is up instead of running out its frames.
+    float quitAfterRun = -1.0f;
 
     void feed(sl::Input& input, float realSeconds) override;
 
@@ -71,6 +74,7 @@ private:
     bool stopped_ = false;
     bool finished_ = false;
     double startTime_ = -1.0;      // game time the drive began, s
+    double endTime_ = -1.0;        // game time the run ended, s
     int dialogPresses_ = 0;
 };
 
