@@ -56,7 +56,6 @@ struct LitUniforms {
     }
 };
 
-constexpr int kScreenSlots = 8;
 constexpr GLintptr kInstanceStride = sizeof(RenderInstance);
 
 } // namespace
@@ -86,13 +85,24 @@ struct Renderer::Impl {
     GLuint screenVao = 0, trianglesVao = 0, screenVbo = 0, screenIbo = 0;
     GLuint shadowFbo = 0, shadowTexture = 0;
     int shadowResolution = 0;
+    // The scaled scene target: colour and depth renderbuffers of sceneW × sceneH.
+    float renderScale = 1.0f;
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    int sceneTargetW = 0, sceneTargetH = 0;
+    int sceneW = 1, sceneH = 1; // this frame's view size
+    bool sceneBound = false;    // views draw into the scene target until it is resolved
 
     std::unordered_map<uint64_t, GpuMesh> meshes;
     RenderQueue queue;
     std::vector<QuadVertex> screenVertices;
     std::vector<uint32_t> screenIndices;
-    TextureId screenTextures[kScreenSlots] = {};
-    int screenTextureCount = 0;
+    // Screen quads are drawn in runs of one texture each, in order: a shader choosing among several bound
+    // textures per pixel costs a software rasteriser every texture fetch on every pixel.
+    struct ScreenRun {
+        TextureId texture;
+        size_t firstIndex, indexCount;
+    };
+    std::vector<ScreenRun> screenRuns;
 
     ~Impl() {
         if (!ready)
@@ -113,7 +123,18 @@ struct Renderer::Impl {
             glDeleteFramebuffers(1, &shadowFbo);
         if (shadowTexture)
             glDeleteTextures(1, &shadowTexture);
+        if (sceneFbo) {
+            glDeleteFramebuffers(1, &sceneFbo);
+            GLuint rbs[] = {sceneColor, sceneDepth};
+            glDeleteRenderbuffers(2, rbs);
+        }
     }
+
+    // The framebuffer views draw into: the scene target while it is bound, else the frame.
+    GLuint viewFramebuffer() const { return sceneBound ? sceneFbo : 0; }
+    void ensureSceneTarget(int w, int h);
+    // Scales the scene target up into the frame; later drawing goes to the frame.
+    void resolveScene();
 
     GpuMesh& gpuMesh(const MeshData& mesh);
     void ensureShadowMap(int resolution);
@@ -123,7 +144,7 @@ struct Renderer::Impl {
     void drawSkinned(const std::vector<SkinnedDrawItem>& items, bool lit);
     void bindMaterialTexture(TextureId id);
     void flushScreen(bool topLeft);
-    void addScreenTexture(TextureId id, int& slot);
+    void beginScreenQuad(TextureId id);
 };
 
 GpuMesh& Renderer::Impl::gpuMesh(const MeshData& mesh) {
@@ -209,6 +230,43 @@ void Renderer::Impl::ensureShadowMap(int resolution) {
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         SL_LOG_ERROR("render", "the shadow map framebuffer is incomplete; shadows will be missing");
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::Impl::ensureSceneTarget(int w, int h) {
+    if (sceneFbo && sceneTargetW == w && sceneTargetH == h)
+        return;
+    if (!sceneFbo) {
+        glGenFramebuffers(1, &sceneFbo);
+        glGenRenderbuffers(1, &sceneColor);
+        glGenRenderbuffers(1, &sceneDepth);
+    }
+    sceneTargetW = w;
+    sceneTargetH = h;
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        SL_LOG_ERROR("render", "the scaled scene framebuffer is incomplete; drawing at full resolution");
+        renderScale = 1.0f;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::Impl::resolveScene() {
+    if (!sceneBound)
+        return;
+    sceneBound = false;
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ++stats.drawCalls;
 }
 
 void Renderer::Impl::bindMaterialTexture(TextureId id) {
@@ -302,6 +360,16 @@ int Renderer::width() const { return impl_->width; }
 int Renderer::height() const { return impl_->height; }
 const RenderStats& Renderer::stats() const { return impl_->stats; }
 
+void Renderer::setRenderScale(float scale) {
+    impl_->renderScale = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
+}
+float Renderer::renderScale() const { return impl_->renderScale; }
+glm::ivec2 Renderer::sceneSize() const { return {impl_->sceneW, impl_->sceneH}; }
+
+void Renderer::finish() { glFinish(); }
+
+void Renderer::endViews() { impl_->resolveScene(); }
+
 Result<void> Renderer::init() {
     Impl& d = *impl_;
     if (d.ready)
@@ -356,10 +424,7 @@ Result<void> Renderer::init() {
     d.screenSize = d.screenProgram.uniform("u_screen");
     d.screenFlip = d.screenProgram.uniform("u_flipY");
     d.screenProgram.use();
-    for (int i = 0; i < kScreenSlots; ++i) {
-        const std::string name = "u_tex" + std::to_string(i);
-        glUniform1i(d.screenProgram.uniform(name.c_str()), i);
-    }
+    glUniform1i(d.screenProgram.uniform("u_tex0"), 0);
 
     d.textures.init();
     auto makeSampler = [](GLint wrap, bool linear) {
@@ -438,6 +503,22 @@ void Renderer::beginFrame(int width, int height) {
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    d.sceneW = d.width;
+    d.sceneH = d.height;
+    d.sceneBound = false;
+    if (d.renderScale < 1.0f) {
+        const int w = std::max(1, static_cast<int>(std::lround(d.width * d.renderScale)));
+        const int h = std::max(1, static_cast<int>(std::lround(d.height * d.renderScale)));
+        d.ensureSceneTarget(w, h);
+        if (d.renderScale < 1.0f) {
+            d.sceneW = w;
+            d.sceneH = h;
+            d.sceneBound = true;
+            glBindFramebuffer(GL_FRAMEBUFFER, d.sceneFbo);
+            glViewport(0, 0, w, h);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+    }
 }
 
 glm::mat4 Renderer::viewMatrix(const ViewSetup& view) {
@@ -459,10 +540,11 @@ void Renderer::drawView(const ViewSetup& view, const DrawLists& lists) {
     ++d.stats.views;
 
     // Viewport in pixels.
-    const int vx = static_cast<int>(std::lround(view.viewport.x * d.width));
-    const int vy = static_cast<int>(std::lround(view.viewport.y * d.height));
-    const int vw = std::max(1, static_cast<int>(std::lround(view.viewport.z * d.width)));
-    const int vh = std::max(1, static_cast<int>(std::lround(view.viewport.w * d.height)));
+    const int targetW = d.sceneBound ? d.sceneW : d.width, targetH = d.sceneBound ? d.sceneH : d.height;
+    const int vx = static_cast<int>(std::lround(view.viewport.x * targetW));
+    const int vy = static_cast<int>(std::lround(view.viewport.y * targetH));
+    const int vw = std::max(1, static_cast<int>(std::lround(view.viewport.z * targetW)));
+    const int vh = std::max(1, static_cast<int>(std::lround(view.viewport.w * targetH)));
     const float aspect = static_cast<float>(vw) / static_cast<float>(vh);
     const LightSetup& light = lists.light;
     const bool shadows = light.present && light.shadows && light.intensity > 0.0f;
@@ -513,7 +595,7 @@ void Renderer::drawView(const ViewSetup& view, const DrawLists& lists) {
             d.drawSkinned(lists.skinned, false);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, d.viewFramebuffer());
     }
 
     glViewport(vx, vy, vw, vh);
@@ -635,11 +717,12 @@ void Renderer::drawView(const ViewSetup& view, const DrawLists& lists) {
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
-    glViewport(0, 0, d.width, d.height);
+    glViewport(0, 0, targetW, targetH);
 }
 
 void Renderer::readPixels(std::vector<uint8_t>& rgb) const {
-    const Impl& d = *impl_;
+    Impl& d = *impl_;
+    d.resolveScene();
     std::vector<uint8_t> rgba(static_cast<size_t>(d.width) * d.height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, d.width, d.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
@@ -657,32 +740,24 @@ void Renderer::readPixels(std::vector<uint8_t>& rgb) const {
 
 // ---- Screen drawing -------------------------------------------------------------------------------------------
 
-void Renderer::Impl::addScreenTexture(TextureId id, int& slot) {
-    for (int i = 0; i < screenTextureCount; ++i)
-        if (screenTextures[i] == id) {
-            slot = i;
-            return;
-        }
-    if (screenTextureCount == kScreenSlots)
-        flushScreen(false);
-    screenTextures[screenTextureCount] = id;
-    slot = screenTextureCount++;
+void Renderer::Impl::beginScreenQuad(TextureId id) {
+    if (!screenRuns.empty() && screenRuns.back().texture == id)
+        return;
+    if (!screenRuns.empty())
+        screenRuns.back().indexCount = screenIndices.size() - screenRuns.back().firstIndex;
+    screenRuns.push_back({id, screenIndices.size(), 0});
 }
 
 void Renderer::Impl::flushScreen(bool topLeft) {
+    if (!screenRuns.empty())
+        screenRuns.back().indexCount = screenIndices.size() - screenRuns.back().firstIndex;
     if (screenIndices.empty()) {
-        screenTextureCount = 0;
+        screenRuns.clear();
         return;
     }
     screenProgram.use();
     glUniform2f(screenSize, static_cast<float>(width), static_cast<float>(height));
     glUniform1f(screenFlip, topLeft ? 1.0f : 0.0f);
-    for (int i = 0; i < kScreenSlots; ++i) {
-        const TextureCache::Bound t = textures.get(i < screenTextureCount ? screenTextures[i] : 0);
-        glActiveTexture(GL_TEXTURE0 + i);
-        glBindTexture(GL_TEXTURE_2D, t.name);
-        glBindSampler(i, t.linear ? samplerClamp : samplerClampNearest);
-    }
     glBindVertexArray(screenVao);
     glBindBuffer(GL_ARRAY_BUFFER, screenVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(screenVertices.size() * sizeof(QuadVertex)),
@@ -690,12 +765,21 @@ void Renderer::Impl::flushScreen(bool topLeft) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, screenIbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(screenIndices.size() * sizeof(uint32_t)),
                  screenIndices.data(), GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(screenIndices.size()), GL_UNSIGNED_INT, nullptr);
-    ++stats.drawCalls;
+    for (ScreenRun& run : screenRuns) {
+        if (run.indexCount == 0)
+            continue;
+        const TextureCache::Bound t = textures.get(run.texture); // may upload through its own unit
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, t.name);
+        glBindSampler(0, t.linear ? samplerClamp : samplerClampNearest);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(run.firstIndex * sizeof(uint32_t)));
+        ++stats.drawCalls;
+    }
     stats.triangles += static_cast<long long>(screenIndices.size() / 3);
     screenVertices.clear();
     screenIndices.clear();
-    screenTextureCount = 0;
+    screenRuns.clear();
 }
 
 namespace {
@@ -709,6 +793,7 @@ void Renderer::drawQuads(const std::vector<Quad>& quads) {
     Impl& d = *impl_;
     if (quads.empty())
         return;
+    d.resolveScene();
     glViewport(0, 0, d.width, d.height);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -717,15 +802,15 @@ void Renderer::drawQuads(const std::vector<Quad>& quads) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     d.screenVertices.clear();
     d.screenIndices.clear();
-    d.screenTextureCount = 0;
+    d.screenRuns.clear();
     for (const Quad& q : quads) {
         if (q.color.a <= 0.0f || q.size.x == 0.0f || q.size.y == 0.0f)
             continue;
         const bool whole = std::abs(q.fillSweepDegrees) >= 360.0f;
         if (!whole && q.fillSweepDegrees == 0.0f)
             continue;
-        int slot = 0;
-        d.addScreenTexture(q.texture, slot);
+        d.beginScreenQuad(q.texture);
+        const int slot = 0;
         // The quad's frame: corners relative to the pivot, turned counter-clockwise by the angle, then placed
         // at the position. Points are given in the unit square (−1 … 1 on both axes) of the quad's rectangle.
         const float a = glm::radians(q.angleDegrees);
@@ -783,6 +868,7 @@ void Renderer::drawTriangles2D(const Vertex2D* vertices, int vertexCount, const 
     Impl& d = *impl_;
     if (vertexCount <= 0 || indexCount <= 0)
         return;
+    d.resolveScene();
     glViewport(0, 0, d.width, d.height);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);

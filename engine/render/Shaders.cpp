@@ -208,7 +208,7 @@ const char* const screenVertex = R"(
 layout(location = 0) in vec2 a_pos;       // pixels
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
-layout(location = 3) in float a_slot;     // which of the bound textures
+layout(location = 3) in float a_slot;     // always 0: one texture per draw call
 uniform vec2 u_screen;                    // pixels
 uniform float u_flipY;                    // 1 when positions count from the top
 out vec2 v_uv;
@@ -225,32 +225,15 @@ void main() {
 }
 )";
 
-// Level 0 sampling: screen pictures are drawn near their size, and fixed level keeps the branches free of
-// derivatives.
+// Level 0 sampling: screen pictures are drawn near their size. One texture per draw call (see the renderer).
 const char* const screenFragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
 flat in int v_slot;
 uniform sampler2D u_tex0;
-uniform sampler2D u_tex1;
-uniform sampler2D u_tex2;
-uniform sampler2D u_tex3;
-uniform sampler2D u_tex4;
-uniform sampler2D u_tex5;
-uniform sampler2D u_tex6;
-uniform sampler2D u_tex7;
 layout(location = 0) out vec4 o_color;
 void main() {
-    vec4 t;
-    if (v_slot == 0) t = textureLod(u_tex0, v_uv, 0.0);
-    else if (v_slot == 1) t = textureLod(u_tex1, v_uv, 0.0);
-    else if (v_slot == 2) t = textureLod(u_tex2, v_uv, 0.0);
-    else if (v_slot == 3) t = textureLod(u_tex3, v_uv, 0.0);
-    else if (v_slot == 4) t = textureLod(u_tex4, v_uv, 0.0);
-    else if (v_slot == 5) t = textureLod(u_tex5, v_uv, 0.0);
-    else if (v_slot == 6) t = textureLod(u_tex6, v_uv, 0.0);
-    else t = textureLod(u_tex7, v_uv, 0.0);
-    o_color = t * v_color;
+    o_color = textureLod(u_tex0, v_uv, 0.0) * v_color;
 }
 )";
 

@@ -10,7 +10,8 @@ TEST(CommandLine, ReadsEveryFlag) {
     auto o = app::parseCommandLine({"--headless", "--scene", "Level1", "--frames", "5", "--data-dir", "/tmp/d",
                                     "--set", "SelectedCar=5", "--set", "lang=en", "--set", "Empty=",
                                     "--screenshot", "shot.png", "--hold", "2:0-300", "--hold", "rshift:10-20",
-                                    "--trace", "selected", "--click", "Dialogs/Objective/OkButton@5"});
+                                    "--trace", "selected", "--click", "Dialogs/Objective/OkButton@5",
+                                    "--stats", "frames.csv", "--render-scale", "0.5"});
     ASSERT_TRUE(o.ok()) << o.error();
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->scene, "Level1");
@@ -28,6 +29,9 @@ TEST(CommandLine, ReadsEveryFlag) {
     ASSERT_EQ(o->clicks.size(), 1u);
     EXPECT_EQ(o->clicks[0].button, "Dialogs/Objective/OkButton");
     EXPECT_EQ(o->clicks[0].frame, 5);
+    EXPECT_EQ(o->stats, "frames.csv");
+    EXPECT_FLOAT_EQ(o->renderScale, 0.5f);
+    EXPECT_FLOAT_EQ(app::parseCommandLine({})->renderScale, 0.0f); // the stored setting decides
 }
 
 TEST(CommandLine, BadArgumentsNameTheProblem) {
@@ -43,6 +47,10 @@ TEST(CommandLine, BadArgumentsNameTheProblem) {
         {{"--click", "OkButton@0"}, "--click needs NAME@FRAME"},
         {{"--click", "@5"}, "--click needs NAME@FRAME"},
         {{"--fly"}, "unknown argument \"--fly\""},
+        {{"--stats"}, "--stats needs a file name"},
+        {{"--render-scale", "0.1"}, "from 0.25 to 1"},
+        {{"--render-scale", "2"}, "from 0.25 to 1"},
+        {{"--render-scale", "half"}, "from 0.25 to 1"},
     };
     for (const auto& [args, message] : cases) {
         auto o = app::parseCommandLine(args);

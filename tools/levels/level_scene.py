@@ -11,7 +11,7 @@ import math
 
 import level_ui
 from car_controls import car_control_set
-from vehicles import vehicle_entries, vehicle_visuals
+from vehicles import vehicle_entries, vehicle_paths, vehicle_visuals
 
 # Each sound object the level components find by name, with the clip it plays (made by tools/sound_synth).
 SOUNDS = {
@@ -52,7 +52,7 @@ def game_scenario(vehicles):
     return [
         {"name": "gameScenario", "components": [
             {"type": "VehicleManager", "fields": {
-                "Cars": [f"Vehicles/{v['name']}" for v in vehicles],
+                "Cars": vehicle_paths(),
                 "CarControls": "Controls/CarControls", "BikeControls": "Controls/BikeControls",
                 "CycleControls": "Controls/CycleControls"}},
             {"type": "VehicleStandardInput", "enabled": True},
@@ -65,12 +65,21 @@ def game_scenario(vehicles):
     ]
 
 
+def placed(v):
+    """The entry that places a vehicle's template (a motorbike's sits in a holder) and its path under "Vehicles"."""
+    if "template" in v:
+        return v, v["name"]
+    child = v["children"][0]
+    return child, f"{v['name']}/{child['name']}"
+
+
 def level_vehicles():
     """The ten vehicles, each with the level's components on its root: every vehicle carries them, so whichever
     is driven reacts to the checkpoints, hurdles and finish points."""
     vehicles = vehicle_entries()
     for v in vehicles:
-        v["components"] = [{"type": "CheckPointsScript"}, {"type": "FinalPositionScript"}, {"type": "pointScript"}]
+        placed(v)[0]["components"] = [{"type": "CheckPointsScript"}, {"type": "FinalPositionScript"},
+                                      {"type": "pointScript"}]
     return vehicles
 
 
@@ -88,10 +97,11 @@ def finish_cameras(vehicles, template_children):
     gets a camera that looks at the vehicle's middle."""
     out = []
     for v in vehicles:
-        view = template_children[v["template"]][2]
-        assert view["name"] == "FinishView", f"{v['template']}: child 2 must be FinishView"
+        entry, path = placed(v)
+        view = template_children[entry["template"]][2]
+        assert view["name"] == "FinishView", f"{entry['template']}: child 2 must be FinishView"
         rotation = [0, 0, 0] if view.get("rotation") else _look_angles(view.get("position", [0, 0, 0]), [0, 0.8, 0])
-        out.append({"name": "FinishCamera", "parent": f"Vehicles/{v['name']}/FinishView", "rotation": rotation,
+        out.append({"name": "FinishCamera", "parent": f"Vehicles/{path}/FinishView", "rotation": rotation,
                     "components": [{"type": "Camera", "fields": {"fieldOfView": 50, "nearPlane": 0.2,
                                                                  "farPlane": 500, "order": 1}},
                                    {"type": "AudioListener"}]})
@@ -147,6 +157,7 @@ def template_children_of(vehicles_dir="assets"):
     import json
     out = {}
     for v in vehicle_entries():
-        with open(f"{vehicles_dir}/{v['template']}") as f:
-            out[v["template"]] = json.load(f).get("children", [])
+        entry, _ = placed(v)
+        with open(f"{vehicles_dir}/{entry['template']}") as f:
+            out[entry["template"]] = json.load(f).get("children", [])
     return out
