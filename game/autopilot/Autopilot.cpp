@@ -142,6 +142,9 @@ void Autopilot::feed(sl::Input& in, float realSeconds) {
             noDriverLogged_ = true;
             return;
         }
+        if (in.touchScreen())
+            SL_LOG_WARN("autopilot", "the autopilot rides through the keyboard and game-pad controls; with the touch "
+                                     "controls shown (--touch) nothing reads them and the vehicle stays put");
     }
     if (!line_ && !bindLine(*scene, *vehicle))
         return; // no layout with a racing line (yet)
