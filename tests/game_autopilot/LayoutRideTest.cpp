@@ -78,6 +78,16 @@ std::string caseName(const ::testing::TestParamInfo<Case>& p) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Challenge, LayoutRide, ::testing::ValuesIn(cases("challenge", {5, 6, 7})), caseName);
+// The cars on every challenge level whose planks they fit on: the planks of levels 8, 9, 11, 13, 14 and 15 are
+// 1.2 ... 1.4 m wide, narrower than any car's track (1.5 ... 1.7 m), so no car can cross them yet.
+std::vector<Case> carCases() {
+    std::vector<Case> out;
+    for (int level : {1, 2, 3, 4, 5, 6, 7, 10, 12})
+        for (int vehicle : {1, 2, 3, 4})
+            out.push_back({"challenge", level, vehicle});
+    return out;
+}
+INSTANTIATE_TEST_SUITE_P(Cars, LayoutRide, ::testing::ValuesIn(carCases()), caseName);
 // Free-mode layouts reuse the pieces in other arrangements; one motorbike is enough to show each can be ridden.
 INSTANTIATE_TEST_SUITE_P(Free, LayoutRide, ::testing::ValuesIn(cases("free", {5})), caseName);
 
