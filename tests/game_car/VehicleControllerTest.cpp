@@ -61,6 +61,28 @@ TEST_F(VehicleControllerTest, DriveAndBrakeNetOutOnEachWheelAndInputsAreClamped)
     EXPECT_EQ(car->steerInput, 1.5f) << "steering is not clamped by the controller";
 }
 
+TEST_F(VehicleControllerTest, TiesBetweenBrakeAndHandbrakeGoToTheHandbrake) {
+    spawnCar(1);
+    car->absEnabled = false;
+    car->brakeMode = VC::BrakeMode::Slip; // the service brake lets the wheel slip up to 2 m/s
+    car->maxBrakeSlip = 2;
+    car->handbrakeMode = VC::BrakeMode::Ratio; // this handbrake never slows the wheel against the ground
+    car->maxHandbrakeRatio = 0;
+    struct Case {
+        float brake, handbrake, wheelSlip;
+        const char* what;
+    } cases[] = {{0.9f, 0.9f, 0.0f, "a tie: the handbrake's settings"},
+                 {0.95f, 0.9f, -2.0f, "the service brake ahead: its settings"}};
+    for (const Case& c : cases) {
+        body->setVelocity(car->transform().forward() * 10.0f);
+        drive(0, c.brake, 0, c.handbrake);
+        step();
+        const auto& rl = wheel(2); // rear left: both brakes
+        ASSERT_TRUE(rl.grounded && rl.isBraking) << c.what;
+        EXPECT_NEAR(rl.angularVelocity * rl.collider->radius() - rl.localVelocity.y, c.wheelSlip, 0.05f) << c.what;
+    }
+}
+
 TEST_F(VehicleControllerTest, StabilityAidLimitsTheSteeringBySpeed) {
     spawnCar(1);
     car->espEnabled = true;
