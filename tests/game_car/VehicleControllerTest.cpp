@@ -167,6 +167,23 @@ TEST_F(VehicleControllerTest, AcceleratesHoldsItsLineAndStopsUnderBraking) {
     EXPECT_GT(car->transform().position().z - z0, 15.0f) << "no stronger than the tyres allow";
 }
 
+TEST_F(VehicleControllerTest, OnASlopeTheBrakeHoldsTheCarAndWithoutInputItRolls) {
+    sl::SceneObject& slope = scene->createObject("slope");
+    slope.transform().setPosition({0, 2.0f, 0});
+    slope.transform().setLocalEulerAngles({-8, 0, 0}); // rising towards +z
+    slope.addComponent<sl::BoxCollider>().setSize({20, 0.5f, 40});
+    spawnCar(1, {0, 2.6f, 0}, 5);
+    drive(0, 1);
+    step(150);
+    const glm::vec3 held = car->transform().position();
+    step(100);
+    EXPECT_LT(glm::distance(car->transform().position(), held), 0.05f) << "the brake holds it on an 8 degree slope";
+    drive(0);
+    step(100);
+    EXPECT_LT(car->transform().position().z, held.z - 1.0f) << "released, it rolls down";
+    EXPECT_LT(std::fabs(car->transform().position().x - held.x), 0.3f) << "without creeping sideways";
+}
+
 TEST_F(VehicleControllerTest, ImpactsRaiseTheEventOnceAveragedAndScrapingIsADrag) {
     sl::SceneObject& wall = scene->createObject("wall");
     wall.transform().setPosition({0, 1, 20});
