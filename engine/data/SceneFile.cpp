@@ -77,10 +77,10 @@ public:
             "name", "tag", "layer", "active", "position", "rotation", "scale", "parent", "components", "children"};
         static const std::unordered_set<std::string> templateKeys{
             "template", "name", "tag", "layer", "active", "position", "rotation", "scale", "parent", "overrides",
-            "components"};
+            "components", "attach"};
         static const std::unordered_set<std::string> modelKeys{
             "model", "name", "tag", "layer", "active", "position", "rotation", "scale", "parent", "overrides",
-            "components"};
+            "components", "attach"};
         const bool isModel = j.contains("model");
         if (isModel && j.contains("template"))
             return fail("an entry places either a \"template\" or a \"model\", not both");
@@ -312,6 +312,22 @@ private:
                     if (auto r = queueFields(*c, *info, ct.value(), f, *target); !r)
                         return fail(r.error());
                 }
+            }
+        }
+        // Components added to objects inside the placed tree (a ragdoll's bodies and joints on a model's bones);
+        // paths in their fields name objects of the placed tree, as inside a template.
+        if (auto it = j.find("attach"); it != j.end()) {
+            if (!it->is_object())
+                return fail("'attach' must be an object of child paths and component lists");
+            for (auto at = it->begin(); at != it->end(); ++at) {
+                SceneObject* target = at.key().empty() || at.key() == "." ? *built : resolve(at.key(), tf);
+                if (!target)
+                    return fail("attach: the placed tree has no object '" + at.key() + "'");
+                if (!at.value().is_array())
+                    return fail("attach '" + at.key() + "': expected a list of components");
+                for (const Json& cj : at.value())
+                    if (auto r = addComponent(*target, cj, tf); !r)
+                        return fail("attach '" + at.key() + "': " + r.error());
             }
         }
         return *built;

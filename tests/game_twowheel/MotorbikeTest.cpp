@@ -328,8 +328,13 @@ TEST_F(Motorbike, RearGripLossReachesItsCapAfter36StepsAtRest) {
 
 TEST_F(Motorbike, WheelRenderersShowDriveAndBrakeTints) {
     spawnBike(6);
-    sl::MeshDrawer& front = bike->meshFrontWheel->addComponent<sl::MeshDrawer>();
-    sl::MeshDrawer& rear = bike->meshRearWheel->addComponent<sl::MeshDrawer>();
+    // The wheel models' first renderer (the tyre) carries the tint.
+    sl::MeshDrawer* frontTyre = bike->meshFrontWheel->findComponentInChildren<sl::MeshDrawer>(true);
+    sl::MeshDrawer* rearTyre = bike->meshRearWheel->findComponentInChildren<sl::MeshDrawer>(true);
+    ASSERT_NE(frontTyre, nullptr);
+    ASSERT_NE(rearTyre, nullptr);
+    sl::MeshDrawer& front = *frontTyre;
+    sl::MeshDrawer& rear = *rearTyre;
     front.material.color = rear.material.color = glm::vec4(1.0f);
     const glm::vec4 black(0, 0, 0, 1), green(0, 1, 0, 1), red(1, 0, 0, 1);
     struct Case {

@@ -16,6 +16,8 @@
 //     paths of the placing file) }
 // or a placed model (a glTF binary; its node hierarchy becomes the object's children, see ModelPlacement.h):
 //   { "model": "models/rider.glb", "name": "char_anim", ... the same keys as a placed template ... }
+// Placed templates and models may also add components inside the placed tree:
+//     "attach": { "child/path": [ <component>, ... ] } (paths in their fields name objects of the placed tree)
 // References name objects by slash-separated path from the file's roots ("gameScenario/Controls"); inside a
 // template, from the template's root children, with "." for the root itself.
 // Paths of template and scene files are relative to the asset directory.
