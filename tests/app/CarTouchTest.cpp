@@ -68,6 +68,9 @@ TEST(CarTouch, ThePedalDrivesAndTheArrowSteers) {
     level.frames(90);
     EXPECT_GT(level.car->throttleInput, 0.9f);
     EXPECT_GT(level.car->transform().position().z, start.z + 3.0f);
+    // The level's surfaces reach the car although the router switched it on before they were created.
+    ASSERT_NE(level.car->wheelData()[0].groundMaterial, nullptr);
+    EXPECT_EQ(level.car->wheelData()[0].groundMaterial->physicMaterial, "asphalt");
     in.pointerDown(1, kRight);
     level.frames(30);
     EXPECT_EQ(level.car->steerInput, 1.0f);

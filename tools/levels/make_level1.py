@@ -81,8 +81,9 @@ def main():
     ground = [
         {"name": "Ground", "position": [0, -0.5, 0], "scale": [400, 1, 400],
          "components": [{"type": "BoxCollider", "fields": {"size": [1, 1, 1], "material": material("grass")}}]},
-        # The strip of tarmac: a collider 1 cm thick under its plane, so the cars feel where the road ends.
-        {"name": "AsphaltStrip", "position": [0, 0.0, 60], "scale": [10, 0.02, 160],
+        # The strip of tarmac: a slab whose top is 1 cm above the grass, under its plane, so the cars feel where the
+        # road ends (thick enough for the physics' contact margins).
+        {"name": "AsphaltStrip", "position": [0, -0.09, 60], "scale": [10, 0.2, 160],
          "components": [{"type": "BoxCollider", "fields": {"size": [1, 1, 1], "material": material("asphalt")}}]},
         {"name": "GroundMesh", "position": [0, 0, 0], "scale": [400, 1, 400],
          "components": [renderer("plane", [0.42, 0.6, 0.34, 1], castShadows=False)]},
