@@ -1,5 +1,6 @@
 #include "GameApp.h"
 
+#include "TesterClicks.h"
 #include "Tracer.h"
 
 #include <charconv>
@@ -19,6 +20,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/ImmediateLayer.h"
+#include "engine/platform/HostBridge.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/Runtime.h"
@@ -26,6 +28,7 @@
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
 #include "game/autopilot/Autopilot.h"
+#include "game/menus/Health.h"
 
 #include "DemoComponents.h"
 
@@ -94,6 +97,12 @@ int runGame(const AppOptions& options, const char* argv0) {
 
     sl::Runtime runtime;
     runtime.setStore(store.get());
+    // The desktop stands for a store channel: the system's language picks it, --channel overrides it.
+    sl::DesktopHost host;
+    host.chooseChannelFromSystemLanguage();
+    if (!options.channel.empty())
+        host.setChannel(options.channel);
+    runtime.setHost(&host);
     runtime.addFrameEndHook([](float realSeconds) { sl::AudioSystem::get().endFrame(realSeconds); });
     if (options.headless) // nothing draws the immediate-mode quads, so they must not pile up
         runtime.addFrameEndHook([](float) { sl::ImmediateLayer::instance().clear(); });
@@ -123,11 +132,13 @@ int runGame(const AppOptions& options, const char* argv0) {
     sl::ScriptedInput script;
     for (const AppOptions::Hold& h : options.holds)
         script.hold(h.from, h.to, h.key);
-    if (!options.holds.empty())
+    bool clickFailed = false;
+    scheduleClicks(runtime, script, options.clicks, clickFailed);
+    if (!options.holds.empty() || !options.clicks.empty())
         runtime.input().setSource(&script);
     // The autopilot is always there, so F8 can switch it on in the window; --autopilot starts with it on.
     std::unique_ptr<game::Autopilot> autopilot =
-        game::makeAutopilot(runtime, options.holds.empty() ? nullptr : &script);
+        game::makeAutopilot(runtime, options.holds.empty() && options.clicks.empty() ? nullptr : &script);
     autopilot->setEnabled(options.autopilot);
     runtime.input().setSource(autopilot.get());
     if (!options.trace.empty()) {
@@ -140,9 +151,15 @@ int runGame(const AppOptions& options, const char* argv0) {
         SL_LOG_ERROR("app", "cannot start: " << r.error());
         return 1;
     }
-    const int code = options.headless ? runHeadless(runtime, options) : runWindowed(runtime, options);
+    // The launch hook: a game started without --scene always begins at the startup notice.
+    if (options.scene.empty())
+        game::Health::Initialize(runtime);
+    int code = options.headless ? runHeadless(runtime, options) : runWindowed(runtime, options);
     runtime.input().setSource(nullptr);
+    runtime.setHost(nullptr);
     store->checkpoint();
+    if (code == 0 && clickFailed)
+        code = 3; // a scripted tap found nothing to press: the run did not go as the tester wrote it
     return code;
 }
 
