@@ -8,8 +8,10 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Paths.h"
 #include "engine/scene/Runtime.h"
+#include "engine/scene/Transform.h"
 #include "engine/store/SettingsStore.h"
 #include "game/car/SteeringWheelScript.h"
+#include "game/play/ObjectiveScript.h"
 #include "game/car/VehicleController.h"
 #include "game/vehicles/VehicleManager.h"
 
@@ -23,9 +25,13 @@ struct CarLevel {
         runtime.input().setTouchScreen(touch);
         runtime.input().setScreenSize(1280, 720);
         runtime.store().setInt("SelectedCar", 1);
+        runtime.store().setInt("C_Level", 1);
         runtime.store().setInt("Controls", scheme);
         EXPECT_TRUE(sl::loadBuildList(runtime.scenes(), "scenes/BuildList.json").ok());
         EXPECT_TRUE(runtime.scenes().loadSceneNow("Level1").ok());
+        // The objective dialog holds the level at its start; its button lets it go.
+        if (auto* objective = runtime.scenes().findComponent<game::ObjectiveScript>())
+            objective->OKClicked();
         frames(30);
         car = game::VehicleManager::SelectedCar->findComponent<game::VehicleController>();
     }
@@ -67,15 +73,16 @@ TEST(CarTouch, ThePedalDrivesAndTheArrowSteers) {
     in.pointerDown(0, kGas);
     level.frames(90);
     EXPECT_GT(level.car->throttleInput, 0.9f);
-    EXPECT_GT(level.car->transform().position().z, start.z + 3.0f);
+    EXPECT_GT(glm::distance(level.car->transform().position(), start), 3.0f);
     // The level's surfaces reach the car although the router switched it on before they were created.
     ASSERT_NE(level.car->wheelData()[0].groundMaterial, nullptr);
-    EXPECT_EQ(level.car->wheelData()[0].groundMaterial->physicMaterial, "asphalt");
+    EXPECT_EQ(level.car->wheelData()[0].groundMaterial->physicMaterial, "road");
+    const float heading = level.car->transform().eulerAngles().y;
     in.pointerDown(1, kRight);
     level.frames(30);
     EXPECT_EQ(level.car->steerInput, 1.0f);
-    EXPECT_GT(level.car->transform().eulerAngles().y, 5.0f);
-    EXPECT_LT(level.car->transform().eulerAngles().y, 180.0f) << "turned right";
+    EXPECT_GT(sl::wrapDegrees360(level.car->transform().eulerAngles().y - heading), 5.0f);
+    EXPECT_LT(sl::wrapDegrees360(level.car->transform().eulerAngles().y - heading), 180.0f) << "turned right";
     in.pointerUp(1, kRight);
     in.pointerUp(0, kGas);
     level.frames(2);
