@@ -127,6 +127,13 @@ void VehicleController::onEnable() {
     m_impactedGroundMaterial = nullptr;
 }
 
+void VehicleController::onStart() {
+    // A car switched on while the scene is still being created (the vehicle router does that) can come to life
+    // before the scene's ground materials do: look again once everything has been created.
+    if (!m_groundMaterialManager)
+        m_groundMaterialManager = sl::Ref<GroundMaterialManager>(scene().findComponent<GroundMaterialManager>());
+}
+
 void VehicleController::FindColliders() {
     m_colliders.clear();
     m_colLayers.clear();

@@ -185,6 +185,7 @@ public:
     float lastStrongImpactTime() const { return m_lastStrongImpactTime; }
 
     void onEnable() override;
+    void onStart() override;
     void onPhysicsStep() override;
     void onFrame() override;
     void onCollisionBegin(const sl::Collision& collision) override;

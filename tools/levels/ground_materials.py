@@ -8,6 +8,7 @@ once; layouts name their colliders' materials from MATERIALS."""
 MATERIALS = {
     "default": (1.0, 0.1, "Hard"),
     "asphalt": (1.0, 0.1, "Hard"),
+    "road": (1.0, 0.1, "Hard"),  # the layouts' track pieces
     "tarmac": (1.0, 0.1, "Hard"),
     "concrete": (0.95, 0.1, "Hard"),
     "ramp": (0.95, 0.12, "Hard"),
