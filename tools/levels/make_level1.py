@@ -81,8 +81,11 @@ def main():
     ground = [
         {"name": "Ground", "position": [0, -0.5, 0], "scale": [400, 1, 400],
          "components": [{"type": "BoxCollider", "fields": {"size": [1, 1, 1], "material": material("grass")}}]},
-        # The strip of tarmac: a collider 1 cm thick under its plane, so the cars feel where the road ends.
-        {"name": "AsphaltStrip", "position": [0, 0.0, 60], "scale": [10, 0.02, 160],
+        # The strip of tarmac: a slab standing 1 cm above the grass, so the cars feel where the road ends. It is
+        # half a metre deep: the wheels' rays pass straight through a slab only centimetres thick and 160 m long
+        # at some points, finding the grass beneath, and the flicker between the two heights shook the bicycles
+        # off their wheels.
+        {"name": "AsphaltStrip", "position": [0, -0.24, 60], "scale": [10, 0.5, 160],
          "components": [{"type": "BoxCollider", "fields": {"size": [1, 1, 1], "material": material("asphalt")}}]},
         {"name": "GroundMesh", "position": [0, 0, 0], "scale": [400, 1, 400],
          "components": [renderer("plane", [0.42, 0.6, 0.34, 1], castShadows=False)]},
