@@ -134,8 +134,6 @@ int runGame(const AppOptions& options, const char* argv0) {
         script.hold(h.from, h.to, h.key);
     bool clickFailed = false;
     scheduleClicks(runtime, script, options.clicks, clickFailed);
-    if (!options.holds.empty() || !options.clicks.empty())
-        runtime.input().setSource(&script);
     // The autopilot is always there, so F8 can switch it on in the window; --autopilot starts with it on.
     std::unique_ptr<game::Autopilot> autopilot =
         game::makeAutopilot(runtime, options.holds.empty() && options.clicks.empty() ? nullptr : &script);
