@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimationController.h"
 #include "game/rider/Speedometer.h"
+#include "game/rider/bike_sound.h"
 #include "game/rider/bike_soundBike.h"
 #include "game/rider/biker_logic_mecanim.h"
 #include "game/rider/biker_logic_mecanimBike.h"
@@ -15,6 +16,7 @@ void registerRiderTypes(sl::TypeRegistry& registry) {
     registerBikerLogicMecanimBike(registry);
     registerBikerLogicMecanim(registry);
     registerBikeSound(registry);
+    registerBicycleSound(registry);
     registerSkidMarks(registry);
     registerSpeedometer(registry);
     registerCamSwitcher(registry);

@@ -177,6 +177,15 @@ def template(n):
         {"name": "FinishEffect", "active": False, "position": [0, 1.5, 0]},
         {"name": "CoM", "position": [0, t["normalCoM"], 0]},
         collider(n, "front"), collider(n, "rear"), fork(n), frame(n), crank(n),
+        # The mark the skid emitter copies under a sliding tyre (drawn as one batch; see skidMarksDestroyBike.h).
+        {"name": "SkidMark", "components": [{"type": "skidMarksDestroy", "fields": {"destoryThisTime": 30,
+                                                                                  "alphaFade": 0.001}}],
+         "children": [{"name": "skidPrefabMesh", "scale": [0.07, 1, 0.3], "components": [
+             {"type": "MeshDrawer", "fields": {"mesh": "plane", "material": {"color": [0.07, 0.07, 0.07, 0.7]}}}]}]},
+        # The chase camera: the level's main camera, driven from behind the rider (no rigid body here, so
+        # the rig's rotation freeze touches nothing).
+        {"name": "CameraRig", "components": [{"type": "camSwitcher", "fields": {
+            "cameraTarget": "CameraTarget", "dist": t["view"][0] * 0.45, "height": 1}}]},
         # The rider's hips sit 0.05 m above the saddle; the rider model's hips are 0.97 m above its origin.
         {"name": "veloMan", "children": [{"name": "seat", "position": [0, round(saddle[1] + 0.05 - 0.97, 4),
                                                                         saddle[2] + 0.02]}]},
@@ -194,6 +203,8 @@ def template(n):
             {"type": "bicycle_code", "fields": chassis},
             {"type": "VehicleViewConfig", "fields": {"viewDistance": t["view"][0], "viewHeight": t["view"][1],
                                                      "viewHeight_Ratio": 0.4}},
+            {"type": "bike_sound", "fields": {"skid": "sounds/tyre_skid"}},
+            {"type": "skidMarks", "fields": {"skidMarkDecal": "SkidMark"}},
         ],
         "children": children}
 
