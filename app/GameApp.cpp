@@ -138,8 +138,10 @@ int runGame(const AppOptions& options, const char* argv0) {
     std::unique_ptr<game::Autopilot> autopilot =
         game::makeAutopilot(runtime, options.holds.empty() && options.clicks.empty() ? nullptr : &script);
     autopilot->setEnabled(options.autopilot);
-    if (options.headless && options.autopilot)
-        autopilot->quitAfterRun = 3.0f; // the end screen is up by then (completion shows it after 1.3 s)
+    // Headless, a run without scripted taps ends 3 s after the level does (the end screen is up by then:
+    // completion shows it after 1.3 s); with taps the tester's --frames says when it ends.
+    if (options.headless && options.autopilot && options.clicks.empty())
+        autopilot->quitAfterRun = 3.0f;
     runtime.input().setSource(autopilot.get());
     if (!options.trace.empty()) {
         sl::SceneObject& tracer = runtime.scenes().persistentScene().createObject("Tracer");
