@@ -27,11 +27,14 @@ const char* usageText() {
            "                      resolution; without it the stored setting RenderScale (percent, default 100)\n"
            "  --size WxH          the window's size in pixels (1920x1080, 2400x1080, 1024x768, ...)\n"
            "  --autopilot         ride the selected vehicle along the layout's racing line through the player's\n"
-           "                      controls (F8 switches it on and off in the window)\n"
+           "                      controls (F8 switches it on and off in the window); headless, the run\n"
+           "                      stops 3 s after the level ends\n"
            "  --click NAME@FRAME  tap the UI element NAME (object name or path) at frame FRAME, as a finger would:\n"
            "                      down at FRAME, up at the next; the run fails when no such element is shown\n"
            "  --channel NAME      the store channel the desktop stands for (none, overseas, xiaomi, hw, ...);\n"
            "                      by default a Chinese system language gives xiaomi and any other overseas\n"
+           "                      controls (F8 switches it on and off in the window); headless, the run\n"
+           "                      stops 3 s after the level ends\n"
            "  --help              this text\n";
 }
 

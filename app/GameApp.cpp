@@ -134,12 +134,12 @@ int runGame(const AppOptions& options, const char* argv0) {
         script.hold(h.from, h.to, h.key);
     bool clickFailed = false;
     scheduleClicks(runtime, script, options.clicks, clickFailed);
-    if (!options.holds.empty() || !options.clicks.empty())
-        runtime.input().setSource(&script);
     // The autopilot is always there, so F8 can switch it on in the window; --autopilot starts with it on.
     std::unique_ptr<game::Autopilot> autopilot =
         game::makeAutopilot(runtime, options.holds.empty() && options.clicks.empty() ? nullptr : &script);
     autopilot->setEnabled(options.autopilot);
+    if (options.headless && options.autopilot)
+        autopilot->quitAfterRun = 3.0f; // the end screen is up by then (completion shows it after 1.3 s)
     runtime.input().setSource(autopilot.get());
     if (!options.trace.empty()) {
         sl::SceneObject& tracer = runtime.scenes().persistentScene().createObject("Tracer");

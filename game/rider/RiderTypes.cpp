@@ -3,6 +3,7 @@
 #include "engine/anim/AnimationController.h"
 #include "game/rider/Speedometer.h"
 #include "game/rider/bike_soundBike.h"
+#include "game/rider/biker_logic_mecanim.h"
 #include "game/rider/biker_logic_mecanimBike.h"
 #include "game/rider/camSwitcher.h"
 #include "game/rider/skidMarksBike.h"
@@ -12,6 +13,7 @@ namespace game {
 void registerRiderTypes(sl::TypeRegistry& registry) {
     sl::registerAnimTypes(registry);
     registerBikerLogicMecanimBike(registry);
+    registerBikerLogicMecanim(registry);
     registerBikeSound(registry);
     registerSkidMarks(registry);
     registerSpeedometer(registry);

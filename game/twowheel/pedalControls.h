@@ -10,6 +10,7 @@
 // resets while it is set.
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Routine.h"
 
 namespace sl {
 class TypeRegistry;
@@ -25,6 +26,7 @@ class pedalControls : public sl::Component {
 public:
     // Fields, in declaration order (the rider link is added by the rider component's own code).
     sl::Ref<bicycle_code> linkToBike;       // the chassis this crank belongs to
+    sl::Ref<sl::Component> linkToRider;     // the bicycle rider on "char_anim" (its PlayA fires the stunt triggers)
     sl::Ref<sl::SceneObject> pedalLeft;     // the left pedal, a child of the crank
     sl::Ref<sl::SceneObject> pedalRight;    // the right pedal
     sl::Ref<sl::SceneObject> ctrlHub;       // "gameScenario"
@@ -40,11 +42,32 @@ public:
 
     void onStart() override;
     void onPhysicsStep() override;
+    void onFrame() override; // the stunt keys
 
     void EnergyWaste();
+    // The stunts. Each timed one sets stuntIsOn (the chassis suspends its crash test) and inStunt while it runs,
+    // moves `stuntBike` (the chassis) along a curve of its own over `slider` (0 … 1) and ends upright where the
+    // move put it; a stunt asked for while another runs is ignored.
+    sl::Routine StuntHoldForOneSecond(); // the manual pose held for one second without a crash test
+    sl::Routine StuntBunnyHope();        // both wheels 0.35 m off the ground and back in 0.6 s
+    void StuntManual();                  // the rider's trigger "manual" at once
+    sl::Routine StuntBackFlip360();      // a hop of 1.2 m with a full turn backwards about the bike's x in 1.2 s
+    sl::Routine StuntTurnLeft180();      // a hop turning half round to the left about the vertical in 0.8 s
+    sl::Routine StuntBunnyShiftRight();  // a hop that lands 0.8 m to the right (left when sliderRight is false)
+
+    // The stunt tuning (s, m, degrees).
+    static constexpr float kHopSeconds = 0.6f, kHopHeight = 0.35f;
+    static constexpr float kFlipSeconds = 1.2f, kFlipHeight = 1.2f;
+    static constexpr float kTurnSeconds = 0.8f, kTurnHeight = 0.5f;
+    static constexpr float kShiftSeconds = 0.6f, kShiftWidth = 0.8f;
 
 private:
     void turnCrank(float degrees);
+    void playA(const char* stunt);
+    // One timed move of the chassis, after firing the rider's stunt: every frame up to `seconds` it is lifted by height × sin(π u), turned about
+    // its own x by pitchDegrees × u, about the vertical by yawDegrees × u and moved sideways by side × u (u is
+    // `slider`, the elapsed fraction); each frame applies the change since the last.
+    sl::Routine move(const char* stunt, float seconds, float height, float pitchDegrees, float yawDegrees, float side);
 };
 
 void registerPedalControls(sl::TypeRegistry& registry);

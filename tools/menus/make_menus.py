@@ -2,7 +2,8 @@
 """Writes the scenes a player sees between launch and a level: assets/scenes/health.json (startup notice),
 MainMenu.json, LevelSelection.json and BusSelection.json (the vehicle shop). Every screen is built from the UI
 theme (tools/ui/theme.py); texts are keys of the text table assets/My/lang.txt. Run from the repository root
-after changing it; the scene files are committed.
+after changing it; the scene files are committed (a test checks they match: `make_menus.py OUT_DIR` writes the
+scenes elsewhere).
 """
 import json
 import os
@@ -18,6 +19,11 @@ from vehicles import vehicle_entries, vehicle_visuals  # noqa: E402
 BUS_PRICES = [1000, 1500, 2500, 1200, 2000, 3000, 800, 1200, 1800]
 
 C = "Canvas"  # every screen's canvas; paths below start here
+
+# What a vehicle on the shop's turntable does not do: drive, sound, mark the floor, draw its dashboard.
+DISPLAY_OFF = ["pro_bike5Bike", "bike_soundBike", "skidMarksBike", "skidMarksDestroyBike", "Speedometer",
+               "VehicleAudio", "VehicleController", "bike_sound", "skidMarks", "skidMarksDestroy", "Bicycle",
+               "bicycle_code", "biker_logic_mecanimBike", "biker_logic_mecanim", "AudioSource"]
 
 
 def publisher():
@@ -42,8 +48,11 @@ def camera(position=(0, 2, -8), rotation=(8, 0, 0), extra=()):
                            {"type": "AudioListener"}, *extra]}
 
 
+OUT_DIR = "assets/scenes"
+
+
 def write(name, objects):
-    with open(f"assets/scenes/{name}.json", "w") as f:
+    with open(os.path.join(OUT_DIR, f"{name}.json"), "w") as f:
         json.dump({"objects": objects}, f, indent=1, ensure_ascii=False)
         f.write("\n")
 
@@ -201,7 +210,9 @@ def main_menu_scene():
         {"name": mm, "components": [{"type": "MainMenuScript", "fields": {
             "ExitDialouge": f"{C}/ExitDialouge", "RateDialouge": f"{C}/RateDialouge", "Loading": f"{C}/Loading",
             "MainmenuButtons": f"{C}/MainmenuButtons", "PrivacyDial": f"{C}/PrivacyDial"}}]},
-        {"name": "Panels", "components": [{"type": "PanelSwitch"}, {"type": "LanguageToggle"}]},
+        {"name": "Panels", "components": [{"type": "PanelSwitch"}, {"type": "LanguageToggle"},
+                                          {"type": "BackKey", "fields": {"onBack": [
+                                              T.call(mm, "MainMenuScript", "ShowExitdialouge")]}}]},
         camera(), T.event_system(), canvas, reward_controller()])
 
 
@@ -301,23 +312,28 @@ def level_selection_scene():
         {"name": ls, "components": [{"type": "LevelSelectionScript", "fields": {
             "LevelsPanel": f"{C}/LevelsPanel", "LocksParent": f"{C}/LevelsPanel/Locks",
             "Loading": f"{C}/Loading", "locks": [f"{C}/LevelsPanel/Locks/Lock{i + 1}" for i in range(15)]}}]},
-        {"name": "Panels", "components": [{"type": "PanelSwitch"}]},
+        {"name": "Panels", "components": [{"type": "PanelSwitch"}, {"type": "BackKey", "fields": {"onBack": [
+            T.call(ls, "LevelSelectionScript", "BackClicked")]}}]},
         camera(), T.event_system(), canvas])
 
 
 # --- the shop ------------------------------------------------------------------------------------------------
 def shop_vehicles():
-    """The ten vehicles on the turntable, each from its template; held still (no physics while on show)."""
+    """The ten vehicles on the turntable, each from its template (a motorbike in its holder), held still: no
+    physics while on show. Returns the entries and the path of each vehicle's shown object."""
     entries = []
     for e in vehicle_entries():
-        e = dict(e)
+        e = json.loads(json.dumps(e))
         e["position"] = [0, 0.62, 0]
-        if e["template"].startswith("templates/motorbike"):
-            overrides = dict(e.get("overrides", {}))
-            root = dict(overrides.get(".", {}))
+        placed = e["children"][0] if "children" in e else e
+        if "children" in e:
+            e["active"] = False
+            placed["active"] = True
+            placed["position"] = [0, 0.0, 0]
+        overrides = placed.setdefault("overrides", {})
+        root = overrides.setdefault(".", {})
+        if placed["template"].startswith("templates/motorbike"):
             root["RigidBody"] = {"isKinematic": True}
-            overrides["."] = root
-            e["overrides"] = overrides
         entries.append(e)
     entries[0]["active"] = True
     return entries
@@ -345,12 +361,13 @@ def shop_scene():
                 {"type": "MeshDrawer", "fields": {"mesh": "cylinder", "material": {"color": [0.32, 0.3, 0.42, 1]}}}]},
             {"name": "Rim", "position": [0, 0.05, 0], "scale": [7.6, 0.1, 7.6], "components": [
                 {"type": "MeshDrawer", "fields": {"mesh": "cylinder", "material": {"color": [1.0, 0.55, 0.12, 1]}}}]},
-            {"name": "Target", "position": [0, 1.0, 0]},
-            {"name": "Vehicles", "children": vehicles},
+            {"name": "Target", "position": [0, 0.9, 0]},
+            {"name": "Vehicles", "components": [{"type": "DisplayOnly", "fields": {"components": DISPLAY_OFF}}],
+             "children": vehicles},
         ]},
     ]}
     cam = camera(position=(0, 2.6, -7), rotation=(12, 0, 0), extra=[
-        {"type": "DragMouseOrbit", "fields": {"target": "Showroom/Turntable/Target", "distance": 9.5,
+        {"type": "DragMouseOrbit", "fields": {"target": "Showroom/Turntable/Target", "distance": 7.5,
                                               "distanceMin": 3, "distanceMax": 12, "yMinLimit": 2, "yMaxLimit": 40,
                                               "xSpeed": 12, "ySpeed": 60, "rotationYAxis": 0}}])
     cam["rotation"] = [14, 35, 0]
@@ -451,11 +468,15 @@ def shop_scene():
             "BuyButton": f"{C}/BuyButton", "SelectButton": f"{C}/SelectButton", "Locked": f"{C}/Locked",
             "UnlockBtn": f"{C}/UnlockBtn", "BuyDialog": f"{C}/BuyDialog",
             "NotEnoughCashDialog": f"{C}/NotEnoughCashDialog", "Loading": f"{C}/Loading",
-            "right": f"{C}/right", "left": f"{C}/left", "Cars": cars, "busPrices": BUS_PRICES}}]},
+            "right": f"{C}/right", "left": f"{C}/left", "Cars": cars, "busPrices": BUS_PRICES}},
+            {"type": "BackKey", "fields": {"onBack": [T.call(shop, "BusSelectionScript", "BackButtonClicked")]}}]},
         T.event_system(), canvas])
 
 
 def main():
+    global OUT_DIR
+    if len(sys.argv) > 1:  # another folder (the test that the committed scenes match this script)
+        OUT_DIR = sys.argv[1]
     health_scene()
     main_menu_scene()
     level_selection_scene()
