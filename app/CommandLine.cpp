@@ -6,6 +6,9 @@
 
 #include "AppOptions.h"
 
+#include "engine/core/Log.h"
+#include "game/core/GameKeys.h"
+
 namespace app {
 
 const char* usageText() {
@@ -118,11 +121,30 @@ sl::Result<AppOptions> parseCommandLine(const std::vector<std::string>& args) {
             const size_t eq = v->find('=');
             if (eq == std::string::npos || eq == 0)
                 return sl::makeError("--set needs KEY=VALUE, not \"" + *v + "\"");
-            o.settings.emplace_back(v->substr(0, eq), v->substr(eq + 1));
+            const std::string key = v->substr(0, eq), text = v->substr(eq + 1);
+            // A value written as a whole number is stored as an integer, so it must fit one; a key the game
+            // reads as an integer takes nothing else (it would be stored as text and read back as its default).
+            const bool looksWhole = !text.empty() &&
+                                    text.find_first_not_of("0123456789", text[0] == '-' || text[0] == '+') ==
+                                        std::string::npos &&
+                                    text.size() > size_t(text[0] == '-' || text[0] == '+');
+            int32_t n = 0;
+            const char* begin = text.data() + (text[0] == '+');
+            const bool fits = looksWhole && std::from_chars(begin, text.data() + text.size(), n).ec == std::errc();
+            if (looksWhole && !fits)
+                return sl::makeError("--set " + sl::logValue(key) + ": " + sl::logValue(text) +
+                                     " is outside the range of a setting (-2147483648 ... 2147483647)");
+            if (!looksWhole && game::isIntegerKey(key))
+                return sl::makeError("--set " + key + ": the game reads it as a whole number, not \"" +
+                                     sl::logValue(text) + "\"");
+            o.settings.emplace_back(key, looksWhole ? std::to_string(n) : text);
         } else {
-            return sl::makeError("unknown argument \"" + a + "\" (try --help)");
+            return sl::makeError("unknown argument \"" + sl::logValue(a) + "\" (try --help)");
         }
     }
+    if (o.headless && !o.screenshot.empty())
+        return sl::makeError("--screenshot needs a drawn frame and --headless draws none: leave --headless out "
+                             "(with SDL_VIDEODRIVER=offscreen it renders without a display)");
     return o;
 }
 
