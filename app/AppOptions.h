@@ -28,6 +28,7 @@ struct AppOptions {
     std::vector<Hold> holds;             // --hold KEY:FROM-TO, scripted key presses for testers
     std::string trace;                   // --trace NAME: print the object's pose and speed every 10 frames
     bool touch = false;                  // --touch: play with the on-screen controls (as on a phone)
+    int width = 0, height = 0;           // --size WxH: the window's size in pixels (0: the default)
     bool help = false;
 };
 

@@ -24,6 +24,7 @@ const char* usageText() {
            "  --trace NAME        print the object's position, speed and angles every 10 frames\n"
            "                      (NAME \"selected\" follows the level's selected vehicle)\n"
            "  --touch             play with the on-screen controls, as on a phone (the mouse is a finger)\n"
+           "  --size WxH          the window's size in pixels (1920x1080, 2400x1080, 1024x768, ...)\n"
            "  --help              this text\n";
 }
 
@@ -138,6 +139,19 @@ sl::Result<AppOptions> parseCommandLine(const std::vector<std::string>& args) {
                 return sl::makeError("--set " + key + ": the game reads it as a whole number, not \"" +
                                      sl::logValue(text) + "\"");
             o.settings.emplace_back(key, looksWhole ? std::to_string(n) : text);
+        } else if (a == "--size") {
+            auto v = value("WxH");
+            if (!v)
+                return sl::makeError(v.error());
+            const size_t x = v->find('x');
+            int w = 0, h = 0;
+            const bool ok = x != std::string::npos &&
+                            std::from_chars(v->data(), v->data() + x, w).ec == std::errc() &&
+                            std::from_chars(v->data() + x + 1, v->data() + v->size(), h).ec == std::errc();
+            if (!ok || w < 64 || h < 64 || w > 8192 || h > 8192)
+                return sl::makeError("--size needs WIDTHxHEIGHT in pixels (64 ... 8192), not \"" + *v + "\"");
+            o.width = w;
+            o.height = h;
         } else {
             return sl::makeError("unknown argument \"" + sl::logValue(a) + "\" (try --help)");
         }

@@ -72,7 +72,8 @@ public:
         static const std::unordered_set<std::string> objectKeys{
             "name", "tag", "layer", "active", "position", "rotation", "scale", "parent", "components", "children"};
         static const std::unordered_set<std::string> templateKeys{
-            "template", "name", "tag", "layer", "active", "position", "rotation", "scale", "parent", "overrides"};
+            "template", "name", "tag", "layer", "active", "position", "rotation", "scale", "parent", "overrides",
+            "components"};
         const bool isTemplate = j.contains("template");
         for (auto it = j.begin(); it != j.end(); ++it)
             if (!(isTemplate ? templateKeys : objectKeys).count(it.key()))
@@ -110,14 +111,15 @@ public:
         if (auto r = applyCommon(*object, j, isTemplate, file); !r)
             return fail(r.error());
 
+        // A placed template may add components of its own to the copy's root (a level's components on a vehicle).
+        if (auto it = j.find("components"); it != j.end()) {
+            if (!it->is_array())
+                return fail("'components' must be a list");
+            for (const Json& cj : *it)
+                if (auto r = addComponent(*object, cj, f); !r)
+                    return fail(r.error());
+        }
         if (!isTemplate) {
-            if (auto it = j.find("components"); it != j.end()) {
-                if (!it->is_array())
-                    return fail("'components' must be a list");
-                for (const Json& cj : *it)
-                    if (auto r = addComponent(*object, cj, f); !r)
-                        return fail(r.error());
-            }
             if (auto it = j.find("children"); it != j.end()) {
                 if (!it->is_array())
                     return fail("'children' must be a list");

@@ -17,7 +17,7 @@ RectLayoutInput AnchoredRect::layoutInput() const {
     in.sizeOffset = sizeOffset;
     in.anchoredPosition = anchoredPosition;
     const Transform& t = transform();
-    in.scale = glm::vec2(t.localScale()) * animationScale;
+    in.scale = glm::vec2(t.localScale()) * animationScale * pressScale;
     // The turn on screen is the turn of the local x axis in the x-y plane (the z part of the rotation).
     const glm::vec3 x = t.localRotation() * glm::vec3(1.0f, 0.0f, 0.0f);
     in.angleDegrees = (x.x == 0.0f && x.y == 0.0f) ? 0.0f : glm::degrees(std::atan2(x.y, x.x));

@@ -1,18 +1,26 @@
 #include "engine/ui/Button.h"
 
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/AnchoredRect.h"
 
 namespace sl {
 
 void Button::onCreate() {
     if (!targetGraphic)
         targetGraphic = Ref<Graphic>(object().findComponent<Graphic>());
+    // A button drawn by its children (a shadow, a face, an icon, a label) tints the child named "Face".
+    if (!targetGraphic)
+        if (SceneObject* face = object().findChild("Face"))
+            targetGraphic = Ref<Graphic>(face->findComponent<Graphic>());
     applyTint();
 }
 
 void Button::applyTint() {
     if (Graphic* g = targetGraphic.get())
         g->setTint(!interactable ? disabledColor : pressed() ? pressedColor : normalColor);
+    if (pressedScale != 1.0f)
+        if (AnchoredRect* rt = object().findComponent<AnchoredRect>())
+            rt->pressScale = pressed() && interactable ? pressedScale : 1.0f;
 }
 
 // Interactable may change from code at any time; the tint follows within the frame.
@@ -24,6 +32,8 @@ void Button::onDisable() {
     pressCount_ = 0;
     if (Graphic* g = targetGraphic.get())
         g->setTint(glm::vec4(1.0f));
+    if (AnchoredRect* rt = object().findComponent<AnchoredRect>())
+        rt->pressScale = 1.0f;
 }
 
 void Button::onPointerDown(const PointerEventData&) {

@@ -50,6 +50,13 @@ void Text::appendQuads(std::vector<Quad>& out, float canvasScale) {
         return;
     const UiRect& r = placement().rect;
     const float toUnits = 1.0f / rasterScale(canvasScale);
+    if (shadowColor.a > 0.0f) {
+        const glm::vec4 sc{shadowColor.r, shadowColor.g, shadowColor.b, shadowColor.a * c.a};
+        for (const GlyphQuad& g : l.glyphs) {
+            const UiRect local{r.min + g.min * toUnits + shadowOffset, r.min + g.max * toUnits + shadowOffset};
+            out.push_back(placeQuad(local, g.uv, sc, l.atlas));
+        }
+    }
     for (const GlyphQuad& g : l.glyphs) {
         const UiRect local{r.min + g.min * toUnits, r.min + g.max * toUnits};
         out.push_back(placeQuad(local, g.uv, c, l.atlas));

@@ -10,6 +10,7 @@
 #include "engine/ui/AnchoredRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEventSystem.h"
+#include "engine/ui/UiSpinner.h"
 
 namespace sl {
 
@@ -68,7 +69,9 @@ void registerUiTypes(TypeRegistry& r) {
         .field("fillMethod", &Image::fillMethod)
         .field("fillAmount", &Image::fillAmount, "0 ... 1")
         .field("fillOrigin", &Image::fillOrigin, "0 ... 3")
-        .field("fillClockwise", &Image::fillClockwise);
+        .field("fillClockwise", &Image::fillClockwise)
+        .field("sliceBorder", &Image::sliceBorder, "picture pixels: left, bottom, right, top")
+        .field("slicePixelsPerUnit", &Image::slicePixelsPerUnit, "picture pixels per rect unit");
     r.component<Text>("Text")
         .field("color", &Text::color, "RGBA 0 ... 1")
         .field("raycastTarget", &Text::raycastTarget)
@@ -76,13 +79,16 @@ void registerUiTypes(TypeRegistry& r) {
         .field("fontSize", &Text::fontSize, "rect units")
         .field("alignment", &Text::alignment)
         .field("wrap", &Text::wrap)
-        .field("lineSpacing", &Text::lineSpacing, "factor");
+        .field("lineSpacing", &Text::lineSpacing, "factor")
+        .field("shadowColor", &Text::shadowColor, "RGBA 0 ... 1")
+        .field("shadowOffset", &Text::shadowOffset, "rect units");
     r.component<Button>("Button")
         .field("interactable", &Button::interactable)
         .field("normalColor", &Button::normalColor, "RGBA 0 ... 1")
         .field("pressedColor", &Button::pressedColor, "RGBA 0 ... 1")
         .field("disabledColor", &Button::disabledColor, "RGBA 0 ... 1")
         .field("targetGraphic", &Button::targetGraphic)
+        .field("pressedScale", &Button::pressedScale, "factor")
         .field("onClick", &Button::onClick)
         .method("click", &Button::click);
     r.component<EventTrigger>("EventTrigger").field("entries", &EventTrigger::entries);
@@ -91,6 +97,7 @@ void registerUiTypes(TypeRegistry& r) {
         .field("period", &ButtonScaleAnimation::period, "s")
         .field("amplitude", &ButtonScaleAnimation::amplitude, "factor")
         .field("playing", &ButtonScaleAnimation::playing);
+    r.component<UiSpinner>("UiSpinner").field("degreesPerSecond", &UiSpinner::degreesPerSecond, "degrees/s");
 }
 
 } // namespace sl

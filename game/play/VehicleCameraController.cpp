@@ -67,7 +67,10 @@ void VehicleCameraController::onAfterFrame() {
     switch (mode) {
     case Mode::Fixed:
     case Mode::TopView: fixedView(); break;
-    case Mode::SmoothFollow: chaseView(time().frameDelta); break;
+    case Mode::SmoothFollow:
+        if (!chaseDriver || !chaseDriver->isLive())
+            chaseView(time().frameDelta);
+        break;
     default: break;
     }
 }

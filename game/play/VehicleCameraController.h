@@ -40,6 +40,10 @@ public:
     glm::vec3 m_smoothVelocity{0.0f};         // m/s, smoothed horizontal velocity of the target
     float m_smoothTargetAngle = 0.0f;         // degrees about the vertical axis that the chase turns toward
 
+    // While this component is live it drives the chase view of this camera (a vehicle's own chase camera,
+    // such as the bicycles'); the fixed views stay this controller's.
+    sl::Ref<sl::Component> chaseDriver;
+
     void onStart() override;
     void onAfterFrame() override;
 

@@ -14,15 +14,23 @@ namespace game {
 sl::Ref<sl::SceneObject> VehicleManager::SelectedCar;
 int VehicleManager::defaultVehicle = 0;
 
+namespace {
+// The vehicle number a level drives for the stored number: itself when the level has it, else the fallback
+// (or vehicle 1 when the level is too small for the fallback).
+int drivenVehicle(int stored, int count) {
+    if (stored >= 1 && stored <= count)
+        return stored;
+    return VehicleManager::kFallbackVehicle <= count ? VehicleManager::kFallbackVehicle : 1;
+}
+} // namespace
+
 void VehicleManager::onCreate() {
-    int n = runtime().store().getInt(keys::SelectedCar);
-    if (n < 1 || n > static_cast<int>(Cars.size())) {
-        // A fresh install can enter free mode before the shop ever stored a vehicle (it reads 0). The scene's
-        // own control set and input are those of vehicle 1, so that is the vehicle driven.
-        SL_LOG_WARN("game", "SelectedCar " << n << " is not a vehicle of this level (1 ... " << Cars.size()
-                                           << "); driving vehicle 1");
-        n = 1;
-    }
+    const int stored = runtime().store().getInt(keys::SelectedCar);
+    const int n = drivenVehicle(stored, static_cast<int>(Cars.size()));
+    if (n != stored)
+        // A fresh install can enter a level before the shop ever stored a vehicle (it reads 0).
+        SL_LOG_WARN("game", "SelectedCar " << stored << " is not a vehicle of this level (1 ... " << Cars.size()
+                                           << "); driving vehicle " << n << " instead");
     defaultVehicle = n - 1;
     SelectedCar = Cars.empty() ? sl::Ref<sl::SceneObject>() : Cars[static_cast<size_t>(n - 1)];
     if (SelectedCar)
@@ -32,7 +40,9 @@ void VehicleManager::onCreate() {
 void VehicleManager::onStart() {
     currentcar = runtime().store().getInt(keys::SelectedCar);
     SL_LOG_INFO("game", "SELCted CAR" << currentcar);
-    const VehicleKind kind = vehicleKind(currentcar);
+    // The fallback vehicle gets its own controls, so a fresh install rides what it sees.
+    const int driven = Cars.empty() ? currentcar : drivenVehicle(currentcar, static_cast<int>(Cars.size()));
+    const VehicleKind kind = vehicleKind(driven);
     switch (kind) {
     case VehicleKind::Car: CarControlsEnable(); break;
     case VehicleKind::Motorbike: BikeControlsEnable(); break;
@@ -40,7 +50,7 @@ void VehicleManager::onStart() {
     case VehicleKind::None: return; // the scene's control sets and inputs stay as they are
     }
     enableInputFor(runtime().scenes().find("gameScenario"), kind);
-    SL_LOG_INFO("game", "vehicle " << currentcar << " routed: \"" << (SelectedCar ? SelectedCar->name() : "none")
+    SL_LOG_INFO("game", "vehicle " << driven << " routed: \"" << (SelectedCar ? SelectedCar->name() : "none")
                                    << "\" with the "
                                    << (kind == VehicleKind::Car ? "car" : kind == VehicleKind::Motorbike ? "motorbike" : "bicycle")
                                    << " controls");

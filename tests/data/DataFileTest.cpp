@@ -200,7 +200,8 @@ TEST_F(FilesTest, TemplatesPlaceSpawnAndCloneWithReferencesInsideTheCopy) {
     ASSERT_TRUE(load(R"({"objects": [
         {"name": "Vehicles", "children": [
           {"template": "templates/bike.json", "name": "Bike5", "active": false,
-           "overrides": {".": {"Probe": {"count": 7, "list": ["Vehicles/Bike5/Body", "Level"]}}}}]},
+           "overrides": {".": {"Probe": {"count": 7, "list": ["Vehicles/Bike5/Body", "Level"]}}},
+           "components": [{"type": "Probe", "fields": {"count": 9, "target": "Level"}}]}]},
         {"name": "Level"}]})")
                     .ok());
     runtime_.scenes().find("Vehicles")->findChild("Bike5")->setActive(true);
@@ -213,6 +214,11 @@ TEST_F(FilesTest, TemplatesPlaceSpawnAndCloneWithReferencesInsideTheCopy) {
     EXPECT_EQ(p->point.get(), &placed->transform());
     ASSERT_EQ(p->list.size(), 2u);
     EXPECT_EQ(p->list[1]->name(), "Level");
+    // A component added by the placement comes after the template's own; its paths are the placing file's.
+    auto probes = placed->findComponents<Probe>();
+    ASSERT_EQ(probes.size(), 2u);
+    EXPECT_EQ(probes[1]->count, 9);
+    EXPECT_EQ(probes[1]->target.get(), runtime_.scenes().find("Level"));
 
     auto tpl = sl::Template::load("templates/bike.json");
     ASSERT_TRUE(tpl.ok());

@@ -2,11 +2,13 @@
 // A flat test ground with the hub object and one motorbike spawned from its template, in the real physics world.
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioTypes.h"
 #include "engine/data/SceneFile.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Paths.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/scene/Runtime.h"
 #include "game/GameTypes.h"
 #include "game/twowheel/MotorBikeControl.h"
@@ -18,7 +20,12 @@ class MotorbikeFixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         auto& r = sl::TypeRegistry::global();
-        sl::registerPhysicsTypes(r);
+        if (!r.find("RigidBody"))
+            sl::registerPhysicsTypes(r);
+        if (!r.find("AudioSource")) // the motorbikes carry their engine sound and skid-mark look
+            sl::registerAudioTypes(r);
+        if (!r.find("MeshDrawer"))
+            sl::registerRenderTypes(r);
         if (!r.find("pro_bike5Bike"))
             game::registerGameTypes(r);
     }

@@ -168,8 +168,10 @@ TEST_F(UiEvents, ButtonCallsReadFromAFile) {
 
 TEST_F(UiEvents, PressedTintWhileHeld) {
     Button& b = button("Tinted", {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {0, 0}});
+    b.pressedScale = 0.9f; // dips under the finger
     Image& img = *b.object().findComponent<Image>();
     img.color = {1, 1, 1, 1};
+    auto& rt = *b.object().findComponent<AnchoredRect>();
     std::vector<Quad> quads;
     auto colour = [&] {
         quads.clear();
@@ -181,9 +183,12 @@ TEST_F(UiEvents, PressedTintWhileHeld) {
     down(0, {50, 50});
     frame();
     EXPECT_EQ(colour(), b.pressedColor);
+    EXPECT_FLOAT_EQ(rt.pressScale, 0.9f);
+    EXPECT_NEAR(quads.at(0).size.x, 90.0f, 1e-3f) << "drawn smaller while held";
     up(0, {50, 50});
     frame();
     EXPECT_EQ(colour(), b.normalColor);
+    EXPECT_FLOAT_EQ(rt.pressScale, 1.0f);
     b.interactable = false;
     frame();
     EXPECT_EQ(colour(), b.disabledColor);

@@ -168,6 +168,52 @@ TEST_F(UiQuads, FillAmountCutsTheImageInTheQuad) {
     EXPECT_TRUE(quads.empty());
 }
 
+// A rounded panel drawn in nine parts: corners keep their size (border / pixels per unit) at any rectangle
+// size, edges and middle stretch, u and v split at border / picture size; a rectangle smaller than its two
+// borders shrinks them evenly; a horizontal fill cuts the slices instead of squashing the end caps.
+TEST_F(UiQuads, SlicedPictureKeepsItsCorners) {
+    const TextureId tex = TextureStore::instance().create(128, 128, 4, "ui-test-sliced");
+    SceneObject& panel = rect("Panel", nullptr, {{0, 0}, {0, 0}, {0, 0}, {400, 200}, {100, 100}});
+    Image& img = panel.addComponent<Image>();
+    img.setPicture("ui-test-sliced");
+    img.sliceBorder = {48, 48, 48, 48};
+    img.slicePixelsPerUnit = 2.0f; // 24-unit corners
+    auto bounds = [](const Quad& q) {
+        const glm::vec2 lo = q.position - q.pivot * q.size;
+        return std::pair{lo, lo + q.size};
+    };
+    std::vector<Quad> quads;
+    collectUiQuads(runtime_, 1280, 720, quads);
+    ASSERT_EQ(quads.size(), 9u);
+    auto [lo0, hi0] = bounds(quads[0]); // bottom-left corner
+    expectVec(lo0, {100, 100}, "corner at the rectangle's corner");
+    expectVec(hi0 - lo0, {24, 24}, "corner unstretched");
+    EXPECT_NEAR(quads[0].uv.z, 48.0f / 128.0f, 1e-5f);
+    auto [lo4, hi4] = bounds(quads[4]); // middle
+    expectVec(hi4 - lo4, {400 - 48, 200 - 48}, "middle stretches");
+    auto [lo8, hi8] = bounds(quads[8]); // top-right corner
+    expectVec(hi8, {500, 300}, "last corner at the far corner");
+
+    panel.findComponent<AnchoredRect>()->sizeOffset = {30, 200}; // narrower than two borders
+    quads.clear();
+    collectUiQuads(runtime_, 1280, 720, quads);
+    ASSERT_EQ(quads.size(), 6u) << "the squeezed middle column is dropped";
+    auto [slo, shi] = bounds(quads[0]);
+    expectVec(shi - slo, {15, 15}, "borders shrink by the same factor");
+
+    panel.findComponent<AnchoredRect>()->sizeOffset = {400, 200};
+    img.fillMethod = FillMethod::Horizontal;
+    img.fillAmount = 0.5f;
+    quads.clear();
+    collectUiQuads(runtime_, 1280, 720, quads);
+    float right = 0.0f;
+    for (const Quad& q : quads)
+        right = std::max(right, bounds(q).second.x);
+    EXPECT_NEAR(right, 300.0f, 1e-3f) << "half filled";
+    EXPECT_EQ(quads.size(), 6u) << "left column and cut middle; the right column is not reached";
+    TextureStore::instance().release(tex);
+}
+
 TEST_F(UiQuads, DrawOrderPicturesAndHiddenObjects) {
     SceneObject& back = rect("back", nullptr, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
     back.addComponent<Image>().color = {0, 0, 1, 1};

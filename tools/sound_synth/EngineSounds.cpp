@@ -91,6 +91,92 @@ EngineTone engineHighTone() {
     return t;
 }
 
+EngineTone motorbikeIdleTone(MotorbikeEngine engine) {
+    EngineTone t;
+    switch (engine) {
+    case MotorbikeEngine::Four: // 1,300 rpm, four firings per two turns
+        t.firingHz = 44;
+        t.halfOrderLevel = 0.12;
+        t.rolloff = 0.55;
+        t.resonances = {{110.0, 1.1, 1.0}, {520.0, 2.2, 0.6}, {1500.0, 3.0, 0.3}, {3400.0, 4.0, 0.12}};
+        t.wobbleDepth = 0.004;
+        t.noiseLevel = 0.03;
+        t.seed = 0xF0F1;
+        break;
+    case MotorbikeEngine::Twin: // 1,100 rpm, two uneven firings per two turns
+        t.firingHz = 18;
+        t.halfOrderLevel = 0.85;
+        t.rolloff = 0.5;
+        t.resonances = {{70.0, 1.0, 1.0}, {260.0, 2.0, 0.7}, {900.0, 2.5, 0.25}, {2300.0, 3.5, 0.07}};
+        t.topHz = 6000.0;
+        t.wobbleDepth = 0.01;
+        t.phaseJitter = 0.9;
+        t.noiseLevel = 0.02;
+        t.seed = 0x7A17;
+        break;
+    case MotorbikeEngine::Single: // 1,500 rpm, one firing per two turns
+        t.firingHz = 12;
+        t.halfOrderLevel = 0.95;
+        t.rolloff = 0.35;
+        t.resonances = {{95.0, 1.3, 1.0}, {340.0, 2.5, 0.8}, {1100.0, 3.0, 0.3}, {2600.0, 3.5, 0.1}};
+        t.topHz = 6000.0;
+        t.wobbleHz = 2;
+        t.wobbleDepth = 0.012;
+        t.phaseJitter = 1.0;
+        t.noiseLevel = 0.035;
+        t.noiseFiringDepth = 1.0;
+        t.seed = 0x5146;
+        break;
+    }
+    return t;
+}
+
+EngineTone motorbikeHighTone(MotorbikeEngine engine) {
+    EngineTone t;
+    switch (engine) {
+    case MotorbikeEngine::Four: // 8,000 rpm
+        t.firingHz = 266;
+        t.halfOrderLevel = 0.06;
+        t.rolloff = 0.4;
+        t.resonances = {{300.0, 1.0, 0.8}, {900.0, 2.0, 1.0}, {2400.0, 3.0, 0.5}, {4800.0, 4.0, 0.2}};
+        t.topHz = 7500.0;
+        t.wobbleHz = 3;
+        t.wobbleDepth = 0.0015;
+        t.noiseLevel = 0.05;
+        t.noiseLowHz = 500.0;
+        t.noiseHighHz = 5000.0;
+        t.seed = 0xF0F2;
+        break;
+    case MotorbikeEngine::Twin: // 5,500 rpm
+        t.firingHz = 92;
+        t.halfOrderLevel = 0.55;
+        t.rolloff = 0.45;
+        t.resonances = {{120.0, 1.0, 1.0}, {480.0, 2.0, 0.75}, {1400.0, 3.0, 0.3}, {3000.0, 4.0, 0.1}};
+        t.topHz = 7000.0;
+        t.wobbleHz = 2;
+        t.wobbleDepth = 0.003;
+        t.noiseLevel = 0.04;
+        t.noiseLowHz = 250.0;
+        t.noiseHighHz = 3500.0;
+        t.seed = 0x7A18;
+        break;
+    case MotorbikeEngine::Single: // 6,500 rpm
+        t.firingHz = 54;
+        t.halfOrderLevel = 0.7;
+        t.rolloff = 0.35;
+        t.resonances = {{140.0, 1.2, 1.0}, {520.0, 2.5, 0.8}, {1500.0, 3.0, 0.35}, {3200.0, 3.5, 0.12}};
+        t.topHz = 7000.0;
+        t.wobbleHz = 2;
+        t.wobbleDepth = 0.004;
+        t.noiseLevel = 0.05;
+        t.noiseLowHz = 250.0;
+        t.noiseHighHz = 4000.0;
+        t.seed = 0x5147;
+        break;
+    }
+    return t;
+}
+
 // Each partial of frequency f (whole Hz, so whole cycles per one-second loop) is
 //   a cos(2π f n / N + φ + β sin(2π w n / N)),   β = depth · f / w,
 // a frequency wobble of ±depth at w Hz; w is whole too, so the wobble closes over the loop as well.
@@ -142,6 +228,19 @@ Samples engineIdleLoop() {
 Samples engineHighLoop() {
     return finishLoop(renderEngine(engineHighTone(), static_cast<int64_t>(kEngineLoopSeconds * kSampleRate)));
 }
+
+namespace {
+Samples loopOf(const EngineTone& tone) {
+    return finishLoop(renderEngine(tone, static_cast<int64_t>(kEngineLoopSeconds * kSampleRate)));
+}
+} // namespace
+
+Samples bikeFourIdleLoop() { return loopOf(motorbikeIdleTone(MotorbikeEngine::Four)); }
+Samples bikeFourHighLoop() { return loopOf(motorbikeHighTone(MotorbikeEngine::Four)); }
+Samples bikeTwinIdleLoop() { return loopOf(motorbikeIdleTone(MotorbikeEngine::Twin)); }
+Samples bikeTwinHighLoop() { return loopOf(motorbikeHighTone(MotorbikeEngine::Twin)); }
+Samples bikeSingleIdleLoop() { return loopOf(motorbikeIdleTone(MotorbikeEngine::Single)); }
+Samples bikeSingleHighLoop() { return loopOf(motorbikeHighTone(MotorbikeEngine::Single)); }
 
 // The start is not a loop, so its partials are free-running phase accumulators whose frequency follows the
 // firing rate F(t):

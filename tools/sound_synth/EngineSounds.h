@@ -41,12 +41,26 @@ constexpr double kEngineLoopSeconds = 1.0; // every partial above is a whole num
 EngineTone engineIdleTone();
 EngineTone engineHighTone();
 
+// The three motorbikes' engines, each with an idle and a high-revolution tone:
+//   Four   an in-line four (vehicle 5): fast, even firing, few half orders, a bright induction howl at speed;
+//   Twin   a V-twin (vehicle 6): uneven firing heard as strong half orders, a deep exhaust;
+//   Single a thumper (vehicle 7): slow, punchy firing, almost as much half order as firing order.
+enum class MotorbikeEngine { Four, Twin, Single };
+EngineTone motorbikeIdleTone(MotorbikeEngine engine);
+EngineTone motorbikeHighTone(MotorbikeEngine engine);
+
 // `count` samples of the tone at 44.1 kHz, unscaled. Sample n + 44100 equals sample n (the loop closes).
 Samples renderEngine(const EngineTone& tone, int64_t count);
 
 // The finished loops: one second, starting at a zero crossing, peak at -3 dBFS.
 Samples engineIdleLoop();
 Samples engineHighLoop();
+Samples bikeFourIdleLoop();
+Samples bikeFourHighLoop();
+Samples bikeTwinIdleLoop();
+Samples bikeTwinHighLoop();
+Samples bikeSingleIdleLoop();
+Samples bikeSingleHighLoop();
 // Starter motor, the engine catching, a short rev and the settle towards idle (about 1.8 s).
 Samples engineStart();
 

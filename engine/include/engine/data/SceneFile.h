@@ -11,7 +11,9 @@
 //     "children": [ <object>, ... ] }
 // or a placed template:
 //   { "template": "templates/bike5.json", "name": "...", "active": false, "position": ..., "rotation": ...,
-//     "parent": ..., "overrides": { "child/path": { "ComponentType": { "field": value } } } }
+//     "parent": ..., "overrides": { "child/path": { "ComponentType": { "field": value } } },
+//     "components": [ ... ] (added to the copy's root after the template's own; references in their fields are
+//     paths of the placing file) }
 // References name objects by slash-separated path from the file's roots ("gameScenario/Controls"); inside a
 // template, from the template's root children, with "." for the root itself.
 // Paths of template and scene files are relative to the asset directory.

@@ -19,6 +19,8 @@ public:
     glm::vec2 anchoredPosition{0.0f}; // rect units from the anchor reference point to the pivot
     // Extra factor on the shown size about the pivot, for UI animations (pulsing buttons); 1 = none.
     glm::vec2 animationScale{1.0f};
+    // Extra factor set by a Button on its own rectangle while it is held (press feedback); 1 = none.
+    float pressScale = 1.0f;
 
     // The last layout (done every frame for live canvases, or by refreshLayout()).
     bool laidOut() const { return laidOut_; }

@@ -20,7 +20,8 @@ public:
     glm::vec4 normalColor{1.0f};                        // tint of the target graphic, RGBA 0 ... 1
     glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};  // while a pointer holds the button
     glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f}; // while not interactable
-    Ref<Graphic> targetGraphic;                         // null: the graphic on this object
+    Ref<Graphic> targetGraphic;                         // null: the graphic on this object, else on child "Face"
+    float pressedScale = 1.0f; // factor on the button's own rectangle while held (0.94: it dips under the finger)
     std::vector<BoundCall> onClick;
 
     using Listener = std::function<void()>;

@@ -1,6 +1,8 @@
 #pragma once
 // A picture (or a plain colour) filling the object's rectangle, optionally only in part: a fill amount of
-// 0 ... 1 along the width, the height, or around the centre.
+// 0 ... 1 along the width, the height, or around the centre. A picture with slice borders is drawn in nine
+// parts so that its corners keep their size at any rectangle size (rounded panels and buttons): the corners
+// are drawn unstretched, the edges stretch along one axis and the middle along both.
 #include <functional>
 #include <string>
 
@@ -22,6 +24,10 @@ public:
     float fillAmount = 1.0f;   // 0 ... 1 (held to it when drawn)
     int fillOrigin = 0;        // see FillMethod
     bool fillClockwise = true; // radial fill direction
+    // Slice borders in picture pixels: left, bottom, right, top. All 0: the picture stretches as one piece.
+    // Used with FillMethod::None and Horizontal (a bar that fills with its rounded ends kept).
+    glm::vec4 sliceBorder{0.0f};
+    float slicePixelsPerUnit = 1.0f; // picture pixels per rect unit for the borders (2: half-size corners)
 
     // Shows another picture by name.
     void setPicture(std::string name);
@@ -39,6 +45,7 @@ public:
     static void setPictureResolver(PictureResolver resolver);
 
 private:
+    void appendSliced(std::vector<Quad>& out, const UiRect& r, const glm::vec4& c, TextureId tex, float fill);
     std::string resolvedName_;
     TextureId resolvedTexture_ = 0;
     TextureId codeTexture_ = 0;

@@ -18,6 +18,9 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;         // break lines at the rectangle's width
     float lineSpacing = 1.0f; // factor on the font's line height
+    // A drop shadow drawn under the glyphs (titles and labels on bright buttons); alpha 0 draws none.
+    glm::vec4 shadowColor{0.0f};    // RGBA 0 ... 1
+    glm::vec2 shadowOffset{2.0f, -2.0f}; // rect units, +y up
 
     // The layout for a canvas scale (pixels per rect unit), in raster pixels of the rectangle's frame
     // (origin at its bottom-left corner; rasterScale() raster pixels per rect unit). Rebuilt only when an
