@@ -118,6 +118,8 @@ def main():
             {"type": "VehicleCameraController"},
             {"type": "AudioListener"}]},
         {"name": "Practice", "children": ground},
+        # Below this the selected vehicle is put back at the reset point (the ground is 400 m across).
+        {"name": "LevelFloor", "components": [{"type": "LevelFloor", "fields": {"floorHeight": -50}}]},
     ]}
     with open("assets/scenes/Level1.json", "w") as f:
         json.dump(scene, f, indent=1)
