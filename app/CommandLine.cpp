@@ -23,6 +23,8 @@ const char* usageText() {
            "  --hold KEY:FROM-TO  hold a key from frame FROM up to frame TO (KEY: a character, space, up, rshift, ...)\n"
            "  --trace NAME        print the object's position, speed and angles every 10 frames\n"
            "                      (NAME \"selected\" follows the level's selected vehicle)\n"
+           "  --soak SEED         random input for all of --frames (default 10 game minutes) and a check every\n"
+           "                      game minute: non-finite or fallen vehicle, memory, warnings (scripts/soak.sh)\n"
            "  --touch             play with the on-screen controls, as on a phone (the mouse is a finger)\n"
            "  --size WxH          the window's size in pixels (1920x1080, 2400x1080, 1024x768, ...)\n"
            "  --help              this text\n";
@@ -110,6 +112,16 @@ sl::Result<AppOptions> parseCommandLine(const std::vector<std::string>& args) {
             if (!good)
                 return sl::makeError("--hold needs KEY:FROM-TO with FROM < TO, for example 2:0-300, not \"" + *v + "\"");
             o.holds.push_back(h);
+        } else if (a == "--soak") {
+            auto v = value("a random seed");
+            if (!v)
+                return sl::makeError(v.error());
+            uint32_t seed = 0;
+            auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), seed);
+            if (ec != std::errc() || end != v->data() + v->size())
+                return sl::makeError("--soak needs a whole number from 0 to 4294967295 as its seed, not \"" +
+                                     sl::logValue(*v) + "\"");
+            o.soakSeed = seed;
         } else if (a == "--trace") {
             auto v = value("an object name");
             if (!v)

@@ -1,4 +1,5 @@
 #include "GameApp.h"
+#include "SoakMonitor.h"
 
 #include "Tracer.h"
 
@@ -116,7 +117,15 @@ int runGame(const AppOptions& options, const char* argv0) {
     sl::ScriptedInput script;
     for (const AppOptions::Hold& h : options.holds)
         script.hold(h.from, h.to, h.key);
-    if (!options.holds.empty())
+    SoakMonitor* soak = nullptr;
+    AppOptions run = options;
+    if (options.soakSeed) {
+        if (!run.frames)
+            run.frames = 10 * SoakMonitor::kFramesPerMinute;
+        SoakMonitor::scriptRandomInput(script, *options.soakSeed, *run.frames);
+        soak = &runtime.scenes().persistentScene().createObject("Soak").addComponent<SoakMonitor>();
+    }
+    if (!options.holds.empty() || soak)
         runtime.input().setSource(&script);
     if (!options.trace.empty()) {
         sl::SceneObject& tracer = runtime.scenes().persistentScene().createObject("Tracer");
@@ -128,7 +137,9 @@ int runGame(const AppOptions& options, const char* argv0) {
         SL_LOG_ERROR("app", "cannot start: " << r.error());
         return 1;
     }
-    const int code = options.headless ? runHeadless(runtime, options) : runWindowed(runtime, options);
+    int code = options.headless ? runHeadless(runtime, run) : runWindowed(runtime, run);
+    if (soak && code == 0)
+        code = soak->finish();
     runtime.input().setSource(nullptr);
     store->checkpoint();
     return code;
