@@ -1,5 +1,8 @@
 #include "GameApp.h"
 #include "SoakMonitor.h"
+#ifdef __ANDROID__
+#include "engine/platform/AndroidHost.h"
+#endif
 
 #include "Tracer.h"
 
@@ -88,6 +91,16 @@ int runGame(const AppOptions& options, const char* argv0) {
 
     sl::Runtime runtime;
     runtime.setStore(store.get());
+#ifdef __ANDROID__
+    // On the phone the publisher bridge reaches the host activity; its callbacks arrive between frames.
+    static sl::AndroidHost host;
+    runtime.setHost(&host);
+    runtime.addFrameEndHook([&runtime](float) {
+        host.deliver([&runtime](const std::string& object, const std::string& method, const std::string& arg) {
+            runtime.sendMessage(object, method, arg.empty() ? sl::MethodArg() : sl::MethodArg(arg));
+        });
+    });
+#endif
     runtime.addFrameEndHook([](float realSeconds) { sl::AudioSystem::get().endFrame(realSeconds); });
     if (options.headless) // nothing draws the immediate-mode quads, so they must not pile up
         runtime.addFrameEndHook([](float) { sl::ImmediateLayer::instance().clear(); });
