@@ -26,7 +26,13 @@ const char* usageText() {
            "  --soak SEED         random input for all of --frames (default 10 game minutes) and a check every\n"
            "                      game minute: non-finite or fallen vehicle, memory, warnings (scripts/soak.sh)\n"
            "  --touch             play with the on-screen controls, as on a phone (the mouse is a finger)\n"
+           "  --stats FILE        write each frame's times as CSV (frame, game time, update, physics, draw and\n"
+           "                      total ms, draw calls); the median, p99 and worst frame are printed at exit\n"
+           "  --render-scale S    draw the 3D scene at S (0.25 to 1) of the window's resolution, the UI at full\n"
+           "                      resolution; without it the stored setting RenderScale (percent, default 100)\n"
            "  --size WxH          the window's size in pixels (1920x1080, 2400x1080, 1024x768, ...)\n"
+           "  --autopilot         ride the selected vehicle along the layout's racing line through the player's\n"
+           "                      controls (F8 switches it on and off in the window)\n"
            "  --help              this text\n";
 }
 
@@ -62,6 +68,8 @@ sl::Result<AppOptions> parseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--touch") {
             o.touch = true;
+        } else if (a == "--autopilot") {
+            o.autopilot = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--scene") {
@@ -122,6 +130,20 @@ sl::Result<AppOptions> parseCommandLine(const std::vector<std::string>& args) {
                 return sl::makeError("--soak needs a whole number from 0 to 4294967295 as its seed, not \"" +
                                      sl::logValue(*v) + "\"");
             o.soakSeed = seed;
+        } else if (a == "--stats") {
+            auto v = value("a file name");
+            if (!v)
+                return sl::makeError(v.error());
+            o.stats = *v;
+        } else if (a == "--render-scale") {
+            auto v = value("a scale from 0.25 to 1");
+            if (!v)
+                return sl::makeError(v.error());
+            float scale = 0.0f;
+            auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), scale);
+            if (ec != std::errc() || end != v->data() + v->size() || !(scale >= 0.25f && scale <= 1.0f))
+                return sl::makeError("--render-scale needs a number from 0.25 to 1, not \"" + *v + "\"");
+            o.renderScale = scale;
         } else if (a == "--trace") {
             auto v = value("an object name");
             if (!v)

@@ -7,10 +7,14 @@
 #include "Tracer.h"
 
 #include <charconv>
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <string_view>
 
+#include "engine/anim/AnimationController.h"
+#include "engine/models/ModelPlacement.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
@@ -25,6 +29,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
+#include "game/autopilot/Autopilot.h"
 
 #include "DemoComponents.h"
 
@@ -60,6 +65,8 @@ void registerAllTypes() {
     sl::registerPhysicsTypes(registry);
     sl::registerAudioTypes(registry);
     sl::registerRenderTypes(registry);
+    sl::installModelServices();
+    sl::registerAnimTypes(registry);
     sl::registerUiTypes(registry);
     game::registerGameTypes(registry);
     registerDemoTypes(registry);
@@ -140,6 +147,11 @@ int runGame(const AppOptions& options, const char* argv0) {
     }
     if (!options.holds.empty() || soak)
         runtime.input().setSource(&script);
+    // The autopilot is always there, so F8 can switch it on in the window; --autopilot starts with it on.
+    std::unique_ptr<game::Autopilot> autopilot =
+        game::makeAutopilot(runtime, options.holds.empty() ? nullptr : &script);
+    autopilot->setEnabled(options.autopilot);
+    runtime.input().setSource(autopilot.get());
     if (!options.trace.empty()) {
         sl::SceneObject& tracer = runtime.scenes().persistentScene().createObject("Tracer");
         tracer.addComponent<Tracer>().objectName = options.trace;
@@ -160,10 +172,32 @@ int runGame(const AppOptions& options, const char* argv0) {
 
 int runHeadless(sl::Runtime& runtime, const AppOptions& options) {
     constexpr float kFrameSeconds = 1.0f / 60.0f; // a fixed frame time: headless runs repeat exactly
+    sl::FrameStats stats;
+    if (!options.stats.empty())
+        if (auto r = stats.openCsv(options.stats); !r) {
+            SL_LOG_ERROR("stats", r.error());
+            return 1;
+        }
+    using Clock = std::chrono::steady_clock;
     for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {
+        const auto start = Clock::now();
         runtime.frame(kFrameSeconds);
+        if (stats.writing()) {
+            // Nothing is drawn without a window: the frame is its update.
+            sl::FrameRecord r;
+            r.frame = frame;
+            r.gameTime = runtime.time().gameTime;
+            r.updateMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            r.physicsMs = runtime.time().lastFramePhysicsMilliseconds;
+            r.totalMs = r.updateMs;
+            stats.record(r);
+        }
         if (runtime.quitRequested())
             break;
+    }
+    if (stats.writing()) {
+        stats.close();
+        SL_LOG_INFO("stats", sl::FrameStats::describe(stats.summary()) << "; every frame in " << options.stats);
     }
     SL_LOG_INFO("app", "stopped after " << runtime.time().frameCount << " frames in scene \""
                                         << runtime.scenes().activeSceneName() << "\"");

@@ -1,5 +1,8 @@
 #include "game/GameTypes.h"
 
+#include "engine/models/ModelPlacement.h"
+
+#include "game/autopilot/AutopilotTypes.h"
 #include "game/car/CarTypes.h"
 #include "game/localization/LocalizationTypes.h"
 #include "game/play/PlayTypes.h"
@@ -12,12 +15,15 @@
 namespace game {
 
 void registerGameTypes(sl::TypeRegistry& registry) {
+    // The game's templates place models (vehicles, riders); files can do so wherever the game's types are known.
+    sl::installModelServices();
     registerTwoWheelTypes(registry);
     registerCarTypes(registry);
     registerVehicleTypes(registry);
     registerPublisherTypes(registry);
     registerSceneryTypes(registry);
     registerPlayTypes(registry);
+    registerAutopilotTypes(registry);
     registerRiderTypes(registry);
     registerLocalizationTypes(registry);
 }

@@ -10,7 +10,8 @@ packages=(
   libbullet-dev
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libegl1 libgles2
   libopenal-dev libfreetype-dev libharfbuzz-dev fonts-wqy-microhei
-  libimgui-dev
+  libimgui-dev libtinygltf-dev
+  python3
 )
 
 missing=()

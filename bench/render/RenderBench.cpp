@@ -6,8 +6,16 @@
 //                        batching and the UI layout — everything but the driver
 // Counters: draw_calls per frame, triangles, allocations_per_frame, and median_ms / p95_ms over the measured frames.
 // Run with LP_NUM_THREADS=8 to see an 8-core machine's figure on a bigger one.
+//
+// Options of its own (before Google Benchmark's): --size WxH (default 1280x720), --objects N (meshes in the
+// level, default 300: the ground, the road and props in pairs), --render-scale S (the 3D scene at S of the
+// resolution, 0.25 … 1, default 1). For example
+//   LP_NUM_THREADS=8 bench_render --size 1920x1080 --objects 1000 --render-scale 0.7 --benchmark_filter=LevelFrame/
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -42,7 +50,9 @@ namespace {
 
 using namespace sl;
 
-constexpr int kWidth = 1280, kHeight = 720;
+int kWidth = 1280, kHeight = 720; // set from --size
+int kObjects = 300;                // set from --objects
+float kRenderScale = 1.0f;         // set from --render-scale
 
 // The dashboard of a motorbike: two dials and two needles, drawn every frame.
 class Dashboard : public Component {
@@ -91,7 +101,7 @@ SceneObject& uiRect(Scene& s, Transform* parent, const char* name, glm::vec2 anc
     return o;
 }
 
-// The level: a 600 m track with props along it, the camera at its start.
+// The level: a 600 m track with props along it, the camera at its start (it sees about 500 m of it).
 void buildLevel(Scene& s, bool marksAsObjects) {
     const TextureId checker = pattern("bench checker", {230, 230, 230, 255}, {30, 30, 30, 255}, 8);
     const TextureId stripes = pattern("bench stripes", {220, 40, 30, 255}, {245, 245, 245, 255}, 4);
@@ -125,9 +135,12 @@ void buildLevel(Scene& s, bool marksAsObjects) {
     rr.material.color = {0.25f, 0.26f, 0.28f, 1};
     rr.castShadows = false;
 
-    // 298 props in groups of two (a parent and a child), along both sides and over the road.
-    for (int i = 0; i < 149; ++i) {
-        const float z = -5.0f + i * 4.0f;
+    // Props in groups of two (a parent and a child), along both sides of the first 600 m of the road (about 4 m
+    // apart for the default 300 objects; more objects stand closer together).
+    const int groups = std::max(0, (kObjects - 2) / 2);
+    const float spacing = 600.0f / static_cast<float>(std::max(1, groups));
+    for (int i = 0; i < groups; ++i) {
+        const float z = -5.0f + static_cast<float>(i) * spacing;
         const float side = (i % 2) ? 1.0f : -1.0f;
         SceneObject& p = s.createObject("Prop" + std::to_string(i));
         p.transform().setLocalPosition({side * (6.0f + (i % 5)), 1.0f, z});
@@ -260,6 +273,7 @@ Gl& gl() {
         made.renderer = std::make_unique<Renderer>();
         if (auto r = made.renderer->init(); !r)
             made.error = r.error();
+        made.renderer->setRenderScale(kRenderScale);
         return made;
     }();
     return g;
@@ -345,4 +359,38 @@ BENCHMARK(BM_LevelFrameCpuSide)->Arg(1)->ArgName("marks_as_objects")->Unit(bench
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // Our options first; the rest goes to Google Benchmark.
+    std::vector<char*> rest{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--size" && hasValue) {
+            if (std::sscanf(argv[++i], "%dx%d", &kWidth, &kHeight) != 2 || kWidth < 16 || kHeight < 16) {
+                std::fprintf(stderr, "--size needs WxH, for example 1920x1080\n");
+                return 2;
+            }
+        } else if (a == "--objects" && hasValue) {
+            kObjects = std::atoi(argv[++i]);
+            if (kObjects < 2) {
+                std::fprintf(stderr, "--objects needs a number of 2 or more\n");
+                return 2;
+            }
+        } else if (a == "--render-scale" && hasValue) {
+            kRenderScale = static_cast<float>(std::atof(argv[++i]));
+            if (!(kRenderScale >= 0.25f && kRenderScale <= 1.0f)) {
+                std::fprintf(stderr, "--render-scale needs a number from 0.25 to 1\n");
+                return 2;
+            }
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
+    std::fprintf(stderr, "level frame: %dx%d, %d objects, render scale %.2f\n", kWidth, kHeight, kObjects,
+                 static_cast<double>(kRenderScale));
+    int n = static_cast<int>(rest.size());
+    benchmark::Initialize(&n, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -18,6 +18,11 @@ namespace {
 constexpr int kMaxDepth = 64;          // nesting of objects and templates in one file
 constexpr int kMaxTemplateNesting = 8; // templates placing templates
 
+ModelPlacer& modelPlacer() {
+    static ModelPlacer placer;
+    return placer;
+}
+
 // Limits of one load (a scene file, or one spawned template, with every template it places).
 constexpr size_t kMaxNameBytes = 256;     // object names, tags and paths
 constexpr size_t kMaxObjects = 100000;    // objects built by one load; templates placing templates multiply
@@ -73,10 +78,16 @@ public:
             "name", "tag", "layer", "active", "position", "rotation", "scale", "parent", "components", "children"};
         static const std::unordered_set<std::string> templateKeys{
             "template", "name", "tag", "layer", "active", "position", "rotation", "scale", "parent", "overrides",
-            "components"};
-        const bool isTemplate = j.contains("template");
+            "components", "attach"};
+        static const std::unordered_set<std::string> modelKeys{
+            "model", "name", "tag", "layer", "active", "position", "rotation", "scale", "parent", "overrides",
+            "components", "attach"};
+        const bool isModel = j.contains("model");
+        if (isModel && j.contains("template"))
+            return fail("an entry places either a \"template\" or a \"model\", not both");
+        const bool isTemplate = isModel || j.contains("template");
         for (auto it = j.begin(); it != j.end(); ++it)
-            if (!(isTemplate ? templateKeys : objectKeys).count(it.key()))
+            if (!(isModel ? modelKeys : isTemplate ? templateKeys : objectKeys).count(it.key()))
                 return fail("unknown key '" + logValue(it.key()) + "'");
         for (const char* key : {"name", "tag", "parent"})
             if (auto it = j.find(key); it != j.end())
@@ -281,25 +292,37 @@ private:
     // come back already naming the template file and its object.
     Result<SceneObject*> placeTemplate(const Json& j, Transform* parent, size_t f, int depth,
                                        const std::function<Error(const std::string&)>& fail) {
-        if (!j["template"].is_string())
-            return fail("'template' must be a file path");
-        const std::string path = j["template"].get<std::string>();
+        const bool isModel = j.contains("model");
+        const char* key = isModel ? "model" : "template";
+        if (!j[key].is_string())
+            return fail(std::string("'") + key + "' must be a file path");
+        const std::string path = j[key].get<std::string>();
         if (!isAssetPath(path))
-            return fail("'template' \"" + logValue(path) + "\" is not a path inside the assets directory");
-        if (templateDepth_ >= kMaxTemplateNesting)
-            return fail("templates nested deeper than " + std::to_string(kMaxTemplateNesting) +
-                             " levels (does '" + path + "' place itself?)");
-        auto tpl = Template::load(path);
-        if (!tpl)
-            return fail(tpl.error());
-        templates_.push_back(*tpl); // keeps the JSON alive while fields are pending
-        ++templateDepth_;
+            return fail(std::string("'") + key + "' \"" + logValue(path) + "\" is not a path inside the assets directory");
         const size_t tf = frames.size();
-        frames.push_back(Frame{path, nullptr, nullptr});
-        auto built = buildObject((*tpl)->root(), parent, tf, depth + 1);
-        --templateDepth_;
-        if (!built)
-            return makeError(built.error());
+        Result<SceneObject*> built = static_cast<SceneObject*>(nullptr);
+        if (isModel) {
+            if (!modelPlacer())
+                return fail("models cannot be placed: the model loader is not installed");
+            frames.push_back(Frame{path, nullptr, nullptr});
+            built = modelPlacer()(scene_, path, parent);
+            if (!built)
+                return fail(built.error());
+        } else {
+            if (templateDepth_ >= kMaxTemplateNesting)
+                return fail("templates nested deeper than " + std::to_string(kMaxTemplateNesting) +
+                            " levels (does '" + path + "' place itself?)");
+            auto tpl = Template::load(path);
+            if (!tpl)
+                return fail(tpl.error());
+            templates_.push_back(*tpl); // keeps the JSON alive while fields are pending
+            ++templateDepth_;
+            frames.push_back(Frame{path, nullptr, nullptr});
+            built = buildObject((*tpl)->root(), parent, tf, depth + 1);
+            --templateDepth_;
+            if (!built)
+                return makeError(built.error());
+        }
         frames[tf].root = *built;
         if (!parent && f == 0)
             roots.push_back(*built);
@@ -329,6 +352,22 @@ private:
                     if (auto r = queueFields(*c, *info, ct.value(), f, *target); !r)
                         return fail(r.error());
                 }
+            }
+        }
+        // Components added to objects inside the placed tree (a ragdoll's bodies and joints on a model's bones);
+        // paths in their fields name objects of the placed tree, as inside a template.
+        if (auto it = j.find("attach"); it != j.end()) {
+            if (!it->is_object())
+                return fail("'attach' must be an object of child paths and component lists");
+            for (auto at = it->begin(); at != it->end(); ++at) {
+                SceneObject* target = at.key().empty() || at.key() == "." ? *built : resolve(at.key(), tf);
+                if (!target)
+                    return fail("attach: the placed tree has no object '" + at.key() + "'");
+                if (!at.value().is_array())
+                    return fail("attach '" + at.key() + "': expected a list of components");
+                for (const Json& cj : at.value())
+                    if (auto r = addComponent(*target, cj, tf); !r)
+                        return fail("attach '" + at.key() + "': " + r.error());
             }
         }
         return *built;
@@ -520,6 +559,8 @@ Json saveObject(const SceneObject& root) {
     j["children"] = std::move(children);
     return j;
 }
+
+void setModelPlacer(ModelPlacer placer) { modelPlacer() = std::move(placer); }
 
 void installDataServices(Runtime& runtime) {
     runtime.setMethodCaller([](Component& c, std::string_view method, const MethodArg& arg) {

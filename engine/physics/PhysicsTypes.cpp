@@ -3,6 +3,7 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
@@ -40,6 +41,16 @@ void registerPhysicsTypes(TypeRegistry& r) {
         .field("asymptoteValue", &WheelFrictionCurve::asymptoteValue, "× load", kRate)
         .field("stiffness", &WheelFrictionCurve::stiffness, "factor", kRate);
 
+    r.enumeration<JointKind>("JointKind", {{"ConeTwist", 0}, {"Hinge", 1}});
+    r.component<Joint>("Joint")
+        .field("kind", &Joint::kind)
+        .field("connectedBody", &Joint::connectedBody)
+        .field("axis", &Joint::axis, "object local")
+        .field("swingLimit", &Joint::swingLimit, "degrees")
+        .field("twistLimit", &Joint::twistLimit, "degrees")
+        .field("lowerLimit", &Joint::lowerLimit, "degrees")
+        .field("upperLimit", &Joint::upperLimit, "degrees")
+        .field("softness", &Joint::softness, "0 … 1");
     r.component<RigidBody>("RigidBody")
         .field("mass", &RigidBody::mass_, "kg", kMass)
         .field("drag", &RigidBody::drag_, "1/s", kRate)

@@ -1,4 +1,5 @@
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Joint.h"
 
 #include <algorithm>
 #include <cmath>
@@ -385,6 +386,10 @@ void PhysicsWorld::removeBody(RigidBody& b) {
         return;
     if (b.maxDepenetrationVelocity() < 1e29f)
         --bt_->world->depenetrationCaps;
+    // Its joints go first: a constraint must never outlive a body it holds.
+    for (Joint* j : joints_)
+        if (j->involves(b))
+            j->disconnect();
     // Its colliders stay in the world as static geometry, or join an outer body.
     removeBulletBody(b);
     std::vector<Collider*> orphans = b.colliders_;
@@ -532,7 +537,27 @@ void PhysicsWorld::updateSprungMasses() {
     }
 }
 
+void PhysicsWorld::addJoint(Joint& j) {
+    if (j.worldIndex_ >= 0)
+        return;
+    j.worldIndex_ = static_cast<int>(joints_.size());
+    joints_.push_back(&j);
+}
+
+void PhysicsWorld::removeJoint(Joint& j) {
+    const int i = j.worldIndex_;
+    if (i < 0 || i >= static_cast<int>(joints_.size()) || joints_[static_cast<size_t>(i)] != &j)
+        return;
+    joints_[static_cast<size_t>(i)] = joints_.back();
+    joints_[static_cast<size_t>(i)]->worldIndex_ = i;
+    joints_.pop_back();
+    j.worldIndex_ = -1;
+}
+
 void PhysicsWorld::physicsStep(float stepSeconds) {
+    for (Joint* j : joints_)
+        if (!j->connected())
+            j->connect(*this);
     syncBodiesIn();
     for (WheelCollider* w : wheels_)
         if (w->isLive() && (!w->body_ || !w->body_->inWorld()))

@@ -171,11 +171,21 @@ void RigidBody::detach(Collider& c) {
             world_->removeBulletBody(*this);
         // Bullet swaps the last child into the freed slot; mirror that.
         const int i = c.childIndex_;
+        glm::vec3 objPos;
+        glm::quat objRot;
+        readTransform(objPos, objRot);
         compound_->removeChildShapeByIndex(i);
         colliders_[i] = colliders_.back();
         colliders_[i]->childIndex_ = i;
         colliders_.pop_back();
         recomputeShapeLayout();
+        // The centre of mass may have moved: the body frame follows it, the object stays where it is (a nested
+        // body taking its collider back from its parent's body must not shift the parent).
+        if (body_) {
+            const btTransform t = bt::transform(objRot, objPos + objRot * centerOfMass_);
+            body_->setWorldTransform(t);
+            body_->setInterpolationWorldTransform(t);
+        }
         if (inBullet)
             world_->insertBody(*this);
     }
@@ -184,21 +194,24 @@ void RigidBody::detach(Collider& c) {
     c.body_ = nullptr;
 }
 
-void RigidBody::recomputeShapeLayout() {
-    if (automaticCenterOfMass_) {
-        // Volume-weighted centre of the colliders' bounds.
-        glm::vec3 sum(0.0f);
-        float volume = 0.0f;
-        for (Collider* c : colliders_) {
-            btVector3 mn, mx;
-            c->shape_->getAabb(btTransform(btMatrix3x3::getIdentity(), btVector3(0, 0, 0)), mn, mx);
-            const glm::vec3 e = bt::toGlm(mx - mn);
-            const float v = std::max(e.x * e.y * e.z, 1e-9f);
-            sum += v * (c->bodyLocalPos_ + c->bodyLocalRot_ * bt::toGlm((mn + mx) * 0.5f));
-            volume += v;
-        }
-        centerOfMass_ = volume > 0.0f ? sum / volume : glm::vec3(0.0f);
+glm::vec3 RigidBody::collidersCentre() const {
+    // Volume-weighted centre of the colliders' bounds.
+    glm::vec3 sum(0.0f);
+    float volume = 0.0f;
+    for (Collider* c : colliders_) {
+        btVector3 mn, mx;
+        c->shape_->getAabb(btTransform(btMatrix3x3::getIdentity(), btVector3(0, 0, 0)), mn, mx);
+        const glm::vec3 e = bt::toGlm(mx - mn);
+        const float v = std::max(e.x * e.y * e.z, 1e-9f);
+        sum += v * (c->bodyLocalPos_ + c->bodyLocalRot_ * bt::toGlm((mn + mx) * 0.5f));
+        volume += v;
     }
+    return volume > 0.0f ? sum / volume : glm::vec3(0.0f);
+}
+
+void RigidBody::recomputeShapeLayout() {
+    if (automaticCenterOfMass_)
+        centerOfMass_ = collidersCentre();
     placeCompoundChildren();
     applyMassProperties();
 }
@@ -224,7 +237,9 @@ void RigidBody::applyMassProperties() {
     }
     if (automaticInertiaTensor_) {
         // Each collider's own inertia for its share of the mass (by bounds volume), turned into body axes,
-        // plus the parallel-axis term about the centre of mass.
+        // plus the parallel-axis term about the colliders' own centre. Not about a centre of mass set by code or
+        // data: that one may move at any time and the tensor stays the colliders' (so a centre of mass set before
+        // the body is built gives the same tensor as one set after).
         if (colliders_.empty()) {
             inertia_ = glm::vec3(mass_ / 6.0f); // a 1 m cube
         } else {
@@ -238,6 +253,7 @@ void RigidBody::applyMassProperties() {
                 volumes[i] = std::max(e.x() * e.y() * e.z(), 1e-9f);
                 total += volumes[i];
             }
+            const glm::vec3 centre = collidersCentre();
             glm::vec3 sum(0.0f);
             for (size_t i = 0; i < n; ++i) {
                 Collider* c = colliders_[i];
@@ -250,7 +266,7 @@ void RigidBody::applyMassProperties() {
                 for (int a = 0; a < 3; ++a)
                     for (int k = 0; k < 3; ++k)
                         own[a] += r[k][a] * r[k][a] * li[k];
-                const glm::vec3 d = c->bodyLocalPos_ - centerOfMass_;
+                const glm::vec3 d = c->bodyLocalPos_ - centre;
                 sum += own + m * glm::vec3(d.y * d.y + d.z * d.z, d.x * d.x + d.z * d.z, d.x * d.x + d.y * d.y);
             }
             inertia_ = sum;

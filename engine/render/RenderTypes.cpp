@@ -6,6 +6,7 @@
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshDrawer.h"
 #include "engine/render/SceneEnvironment.h"
+#include "engine/render/SkinnedMeshDrawer.h"
 
 namespace sl {
 
@@ -48,6 +49,12 @@ void registerRenderTypes(TypeRegistry& r) {
         .field("material", &MeshDrawer::material)
         .field("castShadows", &MeshDrawer::castShadows)
         .field("receiveShadows", &MeshDrawer::receiveShadows);
+    r.component<SkinnedMeshDrawer>("SkinnedMeshDrawer")
+        .field("mesh", &SkinnedMeshDrawer::mesh, "skinned mesh of the mesh library (\"models/NAME.glb#mesh\")")
+        .field("bones", &SkinnedMeshDrawer::bones, "object paths, one per bone of the mesh's skin")
+        .field("material", &SkinnedMeshDrawer::material)
+        .field("castShadows", &SkinnedMeshDrawer::castShadows)
+        .field("receiveShadows", &SkinnedMeshDrawer::receiveShadows);
     r.component<DirectionalLight>("DirectionalLight")
         .field("color", &DirectionalLight::color, "RGB 0 … 1")
         .field("intensity", &DirectionalLight::intensity)

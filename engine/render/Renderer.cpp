@@ -56,7 +56,6 @@ struct LitUniforms {
     }
 };
 
-constexpr int kScreenSlots = 8;
 constexpr GLintptr kInstanceStride = sizeof(RenderInstance);
 
 } // namespace
@@ -69,6 +68,12 @@ struct Renderer::Impl {
     // Lit programs in two variants: [0] plain colour, [1] textured.
     GlProgram meshProgram[2], decalProgram[2], depthProgram, skyProgram, screenProgram;
     LitUniforms meshU[2]{}, decalU[2]{};
+    // Skinned meshes: the lit variants and the shadow depth program read the bone palette block.
+    GlProgram skinnedProgram[2], skinnedDepthProgram;
+    LitUniforms skinnedU[2]{};
+    GLint skinnedDepthLightViewProj = -1;
+    GLuint bonesBuffer = 0, skinnedInstanceBuffer = 0;
+    std::vector<RenderInstance> skinnedInstances; // reused every view
     GLint depthLightViewProj = -1, skyInvViewProj = -1, skyTop = -1, skyHorizon = -1, skyGround = -1;
     GLint screenSize = -1, screenFlip = -1;
 
@@ -80,13 +85,24 @@ struct Renderer::Impl {
     GLuint screenVao = 0, trianglesVao = 0, screenVbo = 0, screenIbo = 0;
     GLuint shadowFbo = 0, shadowTexture = 0;
     int shadowResolution = 0;
+    // The scaled scene target: colour and depth renderbuffers of sceneW × sceneH.
+    float renderScale = 1.0f;
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    int sceneTargetW = 0, sceneTargetH = 0;
+    int sceneW = 1, sceneH = 1; // this frame's view size
+    bool sceneBound = false;    // views draw into the scene target until it is resolved
 
     std::unordered_map<uint64_t, GpuMesh> meshes;
     RenderQueue queue;
     std::vector<QuadVertex> screenVertices;
     std::vector<uint32_t> screenIndices;
-    TextureId screenTextures[kScreenSlots] = {};
-    int screenTextureCount = 0;
+    // Screen quads are drawn in runs of one texture each, in order: a shader choosing among several bound
+    // textures per pixel costs a software rasteriser every texture fetch on every pixel.
+    struct ScreenRun {
+        TextureId texture;
+        size_t firstIndex, indexCount;
+    };
+    std::vector<ScreenRun> screenRuns;
 
     ~Impl() {
         if (!ready)
@@ -96,8 +112,9 @@ struct Renderer::Impl {
             glDeleteBuffers(1, &m.vbo);
             glDeleteBuffers(1, &m.ibo);
         }
-        GLuint buffers[] = {instanceBuffer, decalCorners, decalBuffer, screenVbo, screenIbo};
-        glDeleteBuffers(5, buffers);
+        GLuint buffers[] = {instanceBuffer, decalCorners, decalBuffer, screenVbo, screenIbo, bonesBuffer,
+                            skinnedInstanceBuffer};
+        glDeleteBuffers(7, buffers);
         GLuint vaos[] = {decalVao, emptyVao, screenVao, trianglesVao};
         glDeleteVertexArrays(4, vaos);
         GLuint samplers[] = {samplerRepeat, samplerRepeatNearest, samplerClamp, samplerClampNearest};
@@ -106,15 +123,28 @@ struct Renderer::Impl {
             glDeleteFramebuffers(1, &shadowFbo);
         if (shadowTexture)
             glDeleteTextures(1, &shadowTexture);
+        if (sceneFbo) {
+            glDeleteFramebuffers(1, &sceneFbo);
+            GLuint rbs[] = {sceneColor, sceneDepth};
+            glDeleteRenderbuffers(2, rbs);
+        }
     }
+
+    // The framebuffer views draw into: the scene target while it is bound, else the frame.
+    GLuint viewFramebuffer() const { return sceneBound ? sceneFbo : 0; }
+    void ensureSceneTarget(int w, int h);
+    // Scales the scene target up into the frame; later drawing goes to the frame.
+    void resolveScene();
 
     GpuMesh& gpuMesh(const MeshData& mesh);
     void ensureShadowMap(int resolution);
     // Lit batches pick the program variant for their texture; the depth pass uses the bound program.
     void drawBatches(const std::vector<Batch>& batches, bool lit);
+    // Skinned items one call each: the palette goes into the bone block, the instance from skinnedInstances.
+    void drawSkinned(const std::vector<SkinnedDrawItem>& items, bool lit);
     void bindMaterialTexture(TextureId id);
     void flushScreen(bool topLeft);
-    void addScreenTexture(TextureId id, int& slot);
+    void beginScreenQuad(TextureId id);
 };
 
 GpuMesh& Renderer::Impl::gpuMesh(const MeshData& mesh) {
@@ -124,25 +154,42 @@ GpuMesh& Renderer::Impl::gpuMesh(const MeshData& mesh) {
     GpuMesh g;
     glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);
-    // Interleaved position (3), normal (3), uv (2).
+    // Interleaved position (3), normal (3), uv (2), colour (4), and for skinned meshes joints (4) and weights (4).
+    const bool skinned = mesh.skinned();
+    const GLsizei floats = skinned ? 20 : 12;
+    const GLsizei stride = floats * 4;
     std::vector<float> interleaved;
-    interleaved.reserve(mesh.positions.size() * 8);
+    interleaved.reserve(mesh.positions.size() * static_cast<size_t>(floats));
     for (size_t i = 0; i < mesh.positions.size(); ++i) {
         const glm::vec3& p = mesh.positions[i];
         const glm::vec3 n = i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0);
         const glm::vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0);
-        interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+        const glm::vec4 c = i < mesh.colors.size() ? mesh.colors[i] : glm::vec4(1.0f);
+        interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+        if (skinned) {
+            const glm::u16vec4 j = mesh.joints[i];
+            const glm::vec4 w = mesh.weights[i];
+            interleaved.insert(interleaved.end(), {float(j.x), float(j.y), float(j.z), float(j.w), w.x, w.y, w.z, w.w});
+        }
     }
     glGenBuffers(1, &g.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
                  GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(0));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(12));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(24));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
+    glEnableVertexAttribArray(10);
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(32));
+    if (skinned) {
+        glEnableVertexAttribArray(11);
+        glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(48));
+        glEnableVertexAttribArray(12);
+        glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(64));
+    }
     glGenBuffers(1, &g.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
@@ -183,6 +230,43 @@ void Renderer::Impl::ensureShadowMap(int resolution) {
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         SL_LOG_ERROR("render", "the shadow map framebuffer is incomplete; shadows will be missing");
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::Impl::ensureSceneTarget(int w, int h) {
+    if (sceneFbo && sceneTargetW == w && sceneTargetH == h)
+        return;
+    if (!sceneFbo) {
+        glGenFramebuffers(1, &sceneFbo);
+        glGenRenderbuffers(1, &sceneColor);
+        glGenRenderbuffers(1, &sceneDepth);
+    }
+    sceneTargetW = w;
+    sceneTargetH = h;
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        SL_LOG_ERROR("render", "the scaled scene framebuffer is incomplete; drawing at full resolution");
+        renderScale = 1.0f;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::Impl::resolveScene() {
+    if (!sceneBound)
+        return;
+    sceneBound = false;
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ++stats.drawCalls;
 }
 
 void Renderer::Impl::bindMaterialTexture(TextureId id) {
@@ -230,6 +314,44 @@ void Renderer::Impl::drawBatches(const std::vector<Batch>& batches, bool lit) {
         glFrontFace(GL_CW);
 }
 
+void Renderer::Impl::drawSkinned(const std::vector<SkinnedDrawItem>& items, bool lit) {
+    int program = -1;
+    TextureId bound = ~TextureId(0);
+    glBindBufferBase(GL_UNIFORM_BUFFER, 0, bonesBuffer);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const SkinnedDrawItem& item = items[i];
+        if (!item.mesh || item.boneCount <= 0 || (!lit && !item.castShadows))
+            continue;
+        if (lit && item.texture != bound) {
+            const int variant = item.texture != 0 ? 1 : 0;
+            if (variant != program) {
+                skinnedProgram[variant].use();
+                program = variant;
+            }
+            if (variant)
+                bindMaterialTexture(item.texture);
+            bound = item.texture;
+        }
+        glBindBuffer(GL_UNIFORM_BUFFER, bonesBuffer);
+        glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(item.boneCount * sizeof(glm::mat4)),
+                        item.palette);
+        GpuMesh& g = gpuMesh(*item.mesh);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, skinnedInstanceBuffer);
+        const GLintptr base = static_cast<GLintptr>(i) * kInstanceStride;
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                                  reinterpret_cast<void*>(base + 16 * c));
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, kInstanceStride, reinterpret_cast<void*>(base + 64));
+        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, kInstanceStride, reinterpret_cast<void*>(base + 80));
+        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, kInstanceStride, reinterpret_cast<void*>(base + 96));
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+        ++stats.drawCalls;
+        ++stats.instances;
+        stats.triangles += g.indexCount / 3;
+    }
+}
+
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 
@@ -237,6 +359,16 @@ bool Renderer::ready() const { return impl_->ready; }
 int Renderer::width() const { return impl_->width; }
 int Renderer::height() const { return impl_->height; }
 const RenderStats& Renderer::stats() const { return impl_->stats; }
+
+void Renderer::setRenderScale(float scale) {
+    impl_->renderScale = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
+}
+float Renderer::renderScale() const { return impl_->renderScale; }
+glm::ivec2 Renderer::sceneSize() const { return {impl_->sceneW, impl_->sceneH}; }
+
+void Renderer::finish() { glFinish(); }
+
+void Renderer::endViews() { impl_->resolveScene(); }
 
 Result<void> Renderer::init() {
     Impl& d = *impl_;
@@ -247,16 +379,39 @@ Result<void> Renderer::init() {
         return makeError("the GL context is version " + std::to_string(epoxy_gl_version() / 10) + "." +
                          std::to_string(epoxy_gl_version() % 10) + "; the renderer needs OpenGL 3.3 or OpenGL ES 3.0");
     for (int t = 0; t < 2; ++t) {
-        const char* defines = t ? "#define SL_TEXTURED 1\n" : "#define SL_TEXTURED 0\n";
+        const char* defines = t ? "#define SL_TEXTURED 1\n#define SL_SKINNED 0\n"
+                                : "#define SL_TEXTURED 0\n#define SL_SKINNED 0\n";
+        const char* skinnedDefines = t ? "#define SL_TEXTURED 1\n#define SL_SKINNED 1\n"
+                                       : "#define SL_TEXTURED 0\n#define SL_SKINNED 1\n";
         if (auto r = d.meshProgram[t].build("mesh", shaders::meshVertex, shaders::litFragment, defines); !r)
             return r;
+        if (auto r = d.skinnedProgram[t].build("skinned mesh", shaders::meshVertex, shaders::litFragment,
+                                               skinnedDefines);
+            !r)
+            return r;
+        d.skinnedU[t].locate(d.skinnedProgram[t]);
+        glUniformBlockBinding(d.skinnedProgram[t].id(), glGetUniformBlockIndex(d.skinnedProgram[t].id(), "Bones"), 0);
         if (auto r = d.decalProgram[t].build("decal", shaders::decalVertex, shaders::litFragment, defines); !r)
             return r;
         d.meshU[t].locate(d.meshProgram[t]);
         d.decalU[t].locate(d.decalProgram[t]);
     }
-    if (auto r = d.depthProgram.build("shadow depth", shaders::depthVertex, shaders::depthFragment); !r)
+    if (auto r = d.depthProgram.build("shadow depth", shaders::depthVertex, shaders::depthFragment,
+                                      "#define SL_SKINNED 0\n");
+        !r)
         return r;
+    if (auto r = d.skinnedDepthProgram.build("skinned shadow depth", shaders::depthVertex, shaders::depthFragment,
+                                             "#define SL_SKINNED 1\n");
+        !r)
+        return r;
+    d.skinnedDepthLightViewProj = d.skinnedDepthProgram.uniform("u_lightViewProj");
+    glUniformBlockBinding(d.skinnedDepthProgram.id(), glGetUniformBlockIndex(d.skinnedDepthProgram.id(), "Bones"), 0);
+    // One palette's worth, refilled per skinned draw (no allocation while running).
+    glGenBuffers(1, &d.bonesBuffer);
+    glBindBuffer(GL_UNIFORM_BUFFER, d.bonesBuffer);
+    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(64 * sizeof(glm::mat4)), nullptr, GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+    glGenBuffers(1, &d.skinnedInstanceBuffer);
     if (auto r = d.skyProgram.build("sky", shaders::skyVertex, shaders::skyFragment); !r)
         return r;
     if (auto r = d.screenProgram.build("screen", shaders::screenVertex, shaders::screenFragment); !r)
@@ -269,10 +424,7 @@ Result<void> Renderer::init() {
     d.screenSize = d.screenProgram.uniform("u_screen");
     d.screenFlip = d.screenProgram.uniform("u_flipY");
     d.screenProgram.use();
-    for (int i = 0; i < kScreenSlots; ++i) {
-        const std::string name = "u_tex" + std::to_string(i);
-        glUniform1i(d.screenProgram.uniform(name.c_str()), i);
-    }
+    glUniform1i(d.screenProgram.uniform("u_tex0"), 0);
 
     d.textures.init();
     auto makeSampler = [](GLint wrap, bool linear) {
@@ -351,6 +503,22 @@ void Renderer::beginFrame(int width, int height) {
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    d.sceneW = d.width;
+    d.sceneH = d.height;
+    d.sceneBound = false;
+    if (d.renderScale < 1.0f) {
+        const int w = std::max(1, static_cast<int>(std::lround(d.width * d.renderScale)));
+        const int h = std::max(1, static_cast<int>(std::lround(d.height * d.renderScale)));
+        d.ensureSceneTarget(w, h);
+        if (d.renderScale < 1.0f) {
+            d.sceneW = w;
+            d.sceneH = h;
+            d.sceneBound = true;
+            glBindFramebuffer(GL_FRAMEBUFFER, d.sceneFbo);
+            glViewport(0, 0, w, h);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+    }
 }
 
 glm::mat4 Renderer::viewMatrix(const ViewSetup& view) {
@@ -372,10 +540,11 @@ void Renderer::drawView(const ViewSetup& view, const DrawLists& lists) {
     ++d.stats.views;
 
     // Viewport in pixels.
-    const int vx = static_cast<int>(std::lround(view.viewport.x * d.width));
-    const int vy = static_cast<int>(std::lround(view.viewport.y * d.height));
-    const int vw = std::max(1, static_cast<int>(std::lround(view.viewport.z * d.width)));
-    const int vh = std::max(1, static_cast<int>(std::lround(view.viewport.w * d.height)));
+    const int targetW = d.sceneBound ? d.sceneW : d.width, targetH = d.sceneBound ? d.sceneH : d.height;
+    const int vx = static_cast<int>(std::lround(view.viewport.x * targetW));
+    const int vy = static_cast<int>(std::lround(view.viewport.y * targetH));
+    const int vw = std::max(1, static_cast<int>(std::lround(view.viewport.z * targetW)));
+    const int vh = std::max(1, static_cast<int>(std::lround(view.viewport.w * targetH)));
     const float aspect = static_cast<float>(vw) / static_cast<float>(vh);
     const LightSetup& light = lists.light;
     const bool shadows = light.present && light.shadows && light.intensity > 0.0f;
@@ -386,6 +555,18 @@ void Renderer::drawView(const ViewSetup& view, const DrawLists& lists) {
     glBindBuffer(GL_ARRAY_BUFFER, d.instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(q.instances().size() * sizeof(RenderInstance)),
                  q.instances().empty() ? nullptr : q.instances().data(), GL_STREAM_DRAW);
+
+    // Skinned items: the palette is already in world space, so their instance matrix is the identity.
+    d.skinnedInstances.clear();
+    for (const SkinnedDrawItem& item : lists.skinned) {
+        const float flags = (item.unlit ? 1.0f : 0.0f) + (item.receiveShadows ? 0.0f : 2.0f);
+        d.skinnedInstances.push_back({glm::mat4(1.0f), item.color, glm::vec4(item.emissive, flags), item.uvTransform});
+    }
+    if (!d.skinnedInstances.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, d.skinnedInstanceBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.skinnedInstances.size() * sizeof(RenderInstance)),
+                     d.skinnedInstances.data(), GL_STREAM_DRAW);
+    }
 
     const glm::mat4& lightViewProj = q.lightViewProj();
     const float texelWorld = q.shadowTexelWorld();
@@ -408,8 +589,13 @@ void Renderer::drawView(const ViewSetup& view, const DrawLists& lists) {
         d.depthProgram.use();
         glUniformMatrix4fv(d.depthLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
         d.drawBatches(q.shadowCasters(), false);
+        if (!lists.skinned.empty()) {
+            d.skinnedDepthProgram.use();
+            glUniformMatrix4fv(d.skinnedDepthLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+            d.drawSkinned(lists.skinned, false);
+        }
         glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, d.viewFramebuffer());
     }
 
     glViewport(vx, vy, vw, vh);
@@ -466,8 +652,12 @@ void Renderer::drawView(const ViewSetup& view, const DrawLists& lists) {
     for (int t = 0; t < 2; ++t) {
         setLit(d.meshProgram[t], d.meshU[t]);
         setLit(d.decalProgram[t], d.decalU[t]);
+        if (!lists.skinned.empty())
+            setLit(d.skinnedProgram[t], d.skinnedU[t]);
     }
     d.drawBatches(q.opaque(), true);
+    if (!lists.skinned.empty())
+        d.drawSkinned(lists.skinned, true);
 
     // The sky after the opaque meshes, at the far plane behind everything: only the pixels that show it are shaded.
     if (view.clear == ClearMode::Sky) {
@@ -527,11 +717,12 @@ void Renderer::drawView(const ViewSetup& view, const DrawLists& lists) {
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
-    glViewport(0, 0, d.width, d.height);
+    glViewport(0, 0, targetW, targetH);
 }
 
 void Renderer::readPixels(std::vector<uint8_t>& rgb) const {
-    const Impl& d = *impl_;
+    Impl& d = *impl_;
+    d.resolveScene();
     std::vector<uint8_t> rgba(static_cast<size_t>(d.width) * d.height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, d.width, d.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
@@ -549,32 +740,24 @@ void Renderer::readPixels(std::vector<uint8_t>& rgb) const {
 
 // ---- Screen drawing -------------------------------------------------------------------------------------------
 
-void Renderer::Impl::addScreenTexture(TextureId id, int& slot) {
-    for (int i = 0; i < screenTextureCount; ++i)
-        if (screenTextures[i] == id) {
-            slot = i;
-            return;
-        }
-    if (screenTextureCount == kScreenSlots)
-        flushScreen(false);
-    screenTextures[screenTextureCount] = id;
-    slot = screenTextureCount++;
+void Renderer::Impl::beginScreenQuad(TextureId id) {
+    if (!screenRuns.empty() && screenRuns.back().texture == id)
+        return;
+    if (!screenRuns.empty())
+        screenRuns.back().indexCount = screenIndices.size() - screenRuns.back().firstIndex;
+    screenRuns.push_back({id, screenIndices.size(), 0});
 }
 
 void Renderer::Impl::flushScreen(bool topLeft) {
+    if (!screenRuns.empty())
+        screenRuns.back().indexCount = screenIndices.size() - screenRuns.back().firstIndex;
     if (screenIndices.empty()) {
-        screenTextureCount = 0;
+        screenRuns.clear();
         return;
     }
     screenProgram.use();
     glUniform2f(screenSize, static_cast<float>(width), static_cast<float>(height));
     glUniform1f(screenFlip, topLeft ? 1.0f : 0.0f);
-    for (int i = 0; i < kScreenSlots; ++i) {
-        const TextureCache::Bound t = textures.get(i < screenTextureCount ? screenTextures[i] : 0);
-        glActiveTexture(GL_TEXTURE0 + i);
-        glBindTexture(GL_TEXTURE_2D, t.name);
-        glBindSampler(i, t.linear ? samplerClamp : samplerClampNearest);
-    }
     glBindVertexArray(screenVao);
     glBindBuffer(GL_ARRAY_BUFFER, screenVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(screenVertices.size() * sizeof(QuadVertex)),
@@ -582,12 +765,21 @@ void Renderer::Impl::flushScreen(bool topLeft) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, screenIbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(screenIndices.size() * sizeof(uint32_t)),
                  screenIndices.data(), GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(screenIndices.size()), GL_UNSIGNED_INT, nullptr);
-    ++stats.drawCalls;
+    for (ScreenRun& run : screenRuns) {
+        if (run.indexCount == 0)
+            continue;
+        const TextureCache::Bound t = textures.get(run.texture); // may upload through its own unit
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, t.name);
+        glBindSampler(0, t.linear ? samplerClamp : samplerClampNearest);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(run.firstIndex * sizeof(uint32_t)));
+        ++stats.drawCalls;
+    }
     stats.triangles += static_cast<long long>(screenIndices.size() / 3);
     screenVertices.clear();
     screenIndices.clear();
-    screenTextureCount = 0;
+    screenRuns.clear();
 }
 
 namespace {
@@ -601,6 +793,7 @@ void Renderer::drawQuads(const std::vector<Quad>& quads) {
     Impl& d = *impl_;
     if (quads.empty())
         return;
+    d.resolveScene();
     glViewport(0, 0, d.width, d.height);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -609,15 +802,15 @@ void Renderer::drawQuads(const std::vector<Quad>& quads) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     d.screenVertices.clear();
     d.screenIndices.clear();
-    d.screenTextureCount = 0;
+    d.screenRuns.clear();
     for (const Quad& q : quads) {
         if (q.color.a <= 0.0f || q.size.x == 0.0f || q.size.y == 0.0f)
             continue;
         const bool whole = std::abs(q.fillSweepDegrees) >= 360.0f;
         if (!whole && q.fillSweepDegrees == 0.0f)
             continue;
-        int slot = 0;
-        d.addScreenTexture(q.texture, slot);
+        d.beginScreenQuad(q.texture);
+        const int slot = 0;
         // The quad's frame: corners relative to the pivot, turned counter-clockwise by the angle, then placed
         // at the position. Points are given in the unit square (−1 … 1 on both axes) of the quad's rectangle.
         const float a = glm::radians(q.angleDegrees);
@@ -675,6 +868,7 @@ void Renderer::drawTriangles2D(const Vertex2D* vertices, int vertexCount, const 
     Impl& d = *impl_;
     if (vertexCount <= 0 || indexCount <= 0)
         return;
+    d.resolveScene();
     glViewport(0, 0, d.width, d.height);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);

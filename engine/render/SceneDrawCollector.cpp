@@ -8,6 +8,7 @@
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshDrawer.h"
 #include "engine/render/SceneEnvironment.h"
+#include "engine/render/SkinnedMeshDrawer.h"
 #include "engine/render/TextureFiles.h"
 #include "engine/scene/SceneObject.h"
 
@@ -20,7 +21,7 @@ RenderRegistry& RenderRegistry::instance() {
 
 namespace {
 
-void resolveTexture(MeshDrawer& r) {
+template <class Drawer> void resolveTexture(Drawer& r) {
     Material& m = r.material;
     if (m.texture == m.resolvedTexture)
         return;
@@ -61,6 +62,27 @@ void SceneDrawCollector::collect(DrawLists& lists) {
         d.uvTransform = glm::vec4(m.textureOffset, m.textureScale);
         d.texture = m.textureId;
         d.blended = blended;
+        d.unlit = m.unlit;
+        d.castShadows = r->castShadows;
+        d.receiveShadows = r->receiveShadows;
+    }
+    lists.skinned.clear();
+    for (SkinnedMeshDrawer* r : reg.skinnedDrawers) {
+        if (!r->isLive())
+            continue;
+        const MeshData* mesh = r->resolvedMesh();
+        if (!mesh)
+            continue;
+        resolveTexture(*r);
+        const Material& m = r->material;
+        SkinnedDrawItem& d = lists.skinned.emplace_back();
+        d.mesh = mesh;
+        d.boneCount = r->updatePalette();
+        d.palette = r->palette();
+        d.color = m.color;
+        d.emissive = m.emissive;
+        d.uvTransform = glm::vec4(m.textureOffset, m.textureScale);
+        d.texture = m.textureId;
         d.unlit = m.unlit;
         d.castShadows = r->castShadows;
         d.receiveShadows = r->receiveShadows;

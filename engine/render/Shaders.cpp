@@ -15,6 +15,12 @@ layout(location = 6) in vec4 i_model3;
 layout(location = 7) in vec4 i_color;
 layout(location = 8) in vec4 i_emissive;  // rgb glow, w = flags (1 unlit, 2 no shadows received)
 layout(location = 9) in vec4 i_uv;        // offset.xy, scale.xy
+layout(location = 10) in vec4 a_color;    // vertex colour (white when the mesh has none)
+#if SL_SKINNED
+layout(location = 11) in vec4 a_joints;   // bone indices as floats
+layout(location = 12) in vec4 a_weights;
+layout(std140) uniform Bones { mat4 u_bones[64]; };
+#endif
 uniform mat4 u_viewProj;
 uniform mat4 u_lightViewProj;
 uniform float u_normalOffset;             // metres the shadow lookup moves along the normal
@@ -24,8 +30,18 @@ out vec2 v_uv;
 out vec4 v_color;
 flat out vec4 v_emissive;
 out vec4 v_lightPos;
+#if SL_SKINNED
+// Linear blend skinning: the vertex follows the weighted sum of its bones' palette matrices.
+mat4 skinMatrix() {
+    return a_weights.x * u_bones[int(a_joints.x + 0.5)] + a_weights.y * u_bones[int(a_joints.y + 0.5)] +
+           a_weights.z * u_bones[int(a_joints.z + 0.5)] + a_weights.w * u_bones[int(a_joints.w + 0.5)];
+}
+#endif
 void main() {
     mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
+#if SL_SKINNED
+    model = model * skinMatrix();
+#endif
     vec4 world = model * vec4(a_position, 1.0);
     mat3 m3 = mat3(model);
     vec3 s2 = vec3(dot(m3[0], m3[0]), dot(m3[1], m3[1]), dot(m3[2], m3[2]));
@@ -33,7 +49,7 @@ void main() {
     v_worldPos = world.xyz;
     v_normal = n;
     v_uv = a_uv * i_uv.zw + i_uv.xy;
-    v_color = i_color;
+    v_color = i_color * a_color;
     v_emissive = i_emissive;
     v_lightPos = u_lightViewProj * vec4(world.xyz + n * u_normalOffset, 1.0);
     gl_Position = u_viewProj * world;
@@ -141,9 +157,18 @@ layout(location = 3) in vec4 i_model0;
 layout(location = 4) in vec4 i_model1;
 layout(location = 5) in vec4 i_model2;
 layout(location = 6) in vec4 i_model3;
+#if SL_SKINNED
+layout(location = 11) in vec4 a_joints;
+layout(location = 12) in vec4 a_weights;
+layout(std140) uniform Bones { mat4 u_bones[64]; };
+#endif
 uniform mat4 u_lightViewProj;
 void main() {
     mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
+#if SL_SKINNED
+    model = model * (a_weights.x * u_bones[int(a_joints.x + 0.5)] + a_weights.y * u_bones[int(a_joints.y + 0.5)] +
+                     a_weights.z * u_bones[int(a_joints.z + 0.5)] + a_weights.w * u_bones[int(a_joints.w + 0.5)]);
+#endif
     gl_Position = u_lightViewProj * (model * vec4(a_position, 1.0));
 }
 )";
@@ -183,7 +208,7 @@ const char* const screenVertex = R"(
 layout(location = 0) in vec2 a_pos;       // pixels
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
-layout(location = 3) in float a_slot;     // which of the bound textures
+layout(location = 3) in float a_slot;     // always 0: one texture per draw call
 uniform vec2 u_screen;                    // pixels
 uniform float u_flipY;                    // 1 when positions count from the top
 out vec2 v_uv;
@@ -200,32 +225,15 @@ void main() {
 }
 )";
 
-// Level 0 sampling: screen pictures are drawn near their size, and fixed level keeps the branches free of
-// derivatives.
+// Level 0 sampling: screen pictures are drawn near their size. One texture per draw call (see the renderer).
 const char* const screenFragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
 flat in int v_slot;
 uniform sampler2D u_tex0;
-uniform sampler2D u_tex1;
-uniform sampler2D u_tex2;
-uniform sampler2D u_tex3;
-uniform sampler2D u_tex4;
-uniform sampler2D u_tex5;
-uniform sampler2D u_tex6;
-uniform sampler2D u_tex7;
 layout(location = 0) out vec4 o_color;
 void main() {
-    vec4 t;
-    if (v_slot == 0) t = textureLod(u_tex0, v_uv, 0.0);
-    else if (v_slot == 1) t = textureLod(u_tex1, v_uv, 0.0);
-    else if (v_slot == 2) t = textureLod(u_tex2, v_uv, 0.0);
-    else if (v_slot == 3) t = textureLod(u_tex3, v_uv, 0.0);
-    else if (v_slot == 4) t = textureLod(u_tex4, v_uv, 0.0);
-    else if (v_slot == 5) t = textureLod(u_tex5, v_uv, 0.0);
-    else if (v_slot == 6) t = textureLod(u_tex6, v_uv, 0.0);
-    else t = textureLod(u_tex7, v_uv, 0.0);
-    o_color = t * v_color;
+    o_color = textureLod(u_tex0, v_uv, 0.0) * v_color;
 }
 )";
 

@@ -4,6 +4,7 @@
 
 #include <imgui.h>
 
+#include "engine/core/FrameStats.h"
 #include "engine/core/TextureStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Runtime.h"
@@ -94,6 +95,13 @@ void DebugOverlay::draw(Renderer& renderer, Runtime& runtime, float realSeconds)
     ImGui::Text("update  %6.2f ms  (%.2f physics steps per frame)", avg.updateMs / n, avg.physicsSteps / n);
     ImGui::Text("physics %6.3f ms  per step", avg.physicsSteps > 0 ? avg.physicsMs / avg.physicsSteps : 0.0);
     ImGui::Text("draw    %6.2f ms  CPU", avg.drawMs / n);
+    if (frameStats_ && frameStats_->frames() > 0) {
+        const FrameSummary f = frameStats_->summary(kSummaryFrames);
+        ImGui::Text("last %lld frames: total median %.2f ms, p99 %.2f ms, worst %.2f ms",
+                    static_cast<long long>(f.frames), f.medianMs, f.p99Ms, f.worstMs);
+        ImGui::Text("  median update %.2f ms, physics %.2f ms, draw %.2f ms, %d draw calls", f.medianUpdateMs,
+                    f.medianPhysicsMs, f.medianDrawMs, f.medianDrawCalls);
+    }
     for (const Stat& s : stats_)
         ImGui::Text("%-7s %6.3f %s", s.name.c_str(), s.value ? s.value() : 0.0, s.unit.c_str());
     const RenderStats& rs = renderer.stats();

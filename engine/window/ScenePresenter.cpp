@@ -16,6 +16,7 @@ void ScenePresenter::present(Runtime& runtime) {
     collector_.collect(lists_);
     for (Camera* camera : collector_.cameras())
         renderer_.drawView(camera->viewSetup(), lists_);
+    renderer_.endViews();
 
     // Components record quads in their drawing hooks; what is drawn is gone before the next frame.
     ImmediateLayer& layer = ImmediateLayer::instance();

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
@@ -44,8 +45,20 @@ int runWindowLoop(Runtime& runtime, const WindowLoopOptions& options) {
     if (SDL_GetNumTouchDevices() > 0)
         runtime.input().setTouchScreen(true);
 #endif
+    FrameStats stats;
+    if (!options.statsFile.empty()) {
+        if (auto r = stats.openCsv(options.statsFile); !r) {
+            SL_LOG_ERROR("stats", r.error());
+            return 1;
+        }
+    } else {
+        stats.keepRecentOnly(); // the overlay's window is all that is needed
+    }
+    const bool finishFrames = stats.writing();
+    renderer.setRenderScale(options.renderScale);
     DebugOverlay overlay;
     overlay.setVisible(options.overlay);
+    overlay.setFrameStats(&stats);
     overlay.setGlDescription(window.description());
     ScenePresenter presenter(renderer);
     runtime.setPresenter(&presenter);
@@ -98,7 +111,11 @@ int runWindowLoop(Runtime& runtime, const WindowLoopOptions& options) {
             renderer.readPixels(pixels);
             havePixels = true;
         }
+        const auto swapStart = Clock::now();
         window.swap();
+        if (finishFrames)
+            renderer.finish();
+        const double swapMs = millisSince(swapStart);
 
         FrameTimes t;
         t.drawMs = presenter.lastDrawMs();
@@ -107,10 +124,23 @@ int runWindowLoop(Runtime& runtime, const WindowLoopOptions& options) {
         t.physicsSteps = static_cast<int>(runtime.time().physicsStepCount - stepsBefore);
         t.physicsMs = runtime.time().lastFramePhysicsMilliseconds;
         overlay.record(t);
+        FrameRecord r;
+        r.frame = frame - 1;
+        r.gameTime = runtime.time().gameTime;
+        r.updateMs = t.updateMs;
+        r.physicsMs = t.physicsMs;
+        r.drawMs = t.drawMs + swapMs;
+        r.totalMs = millisSince(frameStart);
+        r.drawCalls = renderer.stats().drawCalls;
+        stats.record(r);
         if (lastFrame)
             running = false;
     }
     runtime.setPresenter(nullptr);
+    if (stats.writing()) {
+        stats.close();
+        SL_LOG_INFO("stats", FrameStats::describe(stats.summary()) << "; every frame in " << options.statsFile);
+    }
     SL_LOG_INFO("app", "stopped after " << runtime.time().frameCount << " frames in scene \""
                                         << runtime.scenes().activeSceneName() << "\"");
 

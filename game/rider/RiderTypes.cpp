@@ -1,13 +1,17 @@
 #include "game/rider/RiderTypes.h"
 
+#include "engine/anim/AnimationController.h"
 #include "game/rider/Speedometer.h"
 #include "game/rider/bike_soundBike.h"
+#include "game/rider/biker_logic_mecanimBike.h"
 #include "game/rider/camSwitcher.h"
 #include "game/rider/skidMarksBike.h"
 
 namespace game {
 
 void registerRiderTypes(sl::TypeRegistry& registry) {
+    sl::registerAnimTypes(registry);
+    registerBikerLogicMecanimBike(registry);
     registerBikeSound(registry);
     registerSkidMarks(registry);
     registerSpeedometer(registry);

@@ -5,7 +5,7 @@ class TypeRegistry;
 
 namespace game {
 
-// Registers the two-wheelers' effects: sound, skid marks, dashboard.
+// Registers the rider components and the two-wheelers' effects (sound, skid marks, dashboard, chase camera).
 void registerRiderTypes(sl::TypeRegistry& registry);
 
 } // namespace game

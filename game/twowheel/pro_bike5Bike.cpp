@@ -100,8 +100,9 @@ void pro_bike5Bike::onCreate() {
     findHub<MotorBikeControl>(runtime(), *this, ctrlHub, outsideControls, "MotorBikeControl");
     body_ = object().findComponent<sl::RigidBody>();
     if (body_) {
-        // Commit the centre of mass and keep the inertia tensor the colliders gave (once the body is built;
-        // before that the body keeps its tensor through a centre-of-mass move anyway).
+        // Commit the centre of mass and keep the inertia tensor the colliders gave. A body not yet built (the
+        // scene's creation hooks run before its enable hooks) takes its tensor from the colliders about their
+        // own centre whatever centre of mass was set, so there is nothing to save yet.
         if (body_->inWorld()) {
             const glm::vec3 inertia = body_->inertiaTensor();
             commitCenterOfMass();

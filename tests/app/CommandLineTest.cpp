@@ -10,7 +10,7 @@ TEST(CommandLine, ReadsEveryFlag) {
     auto o = app::parseCommandLine({"--headless", "--scene", "Level1", "--frames", "5", "--data-dir", "/tmp/d",
                                     "--set", "SelectedCar=5", "--set", "lang=en", "--set", "Empty=",
                                     "--hold", "2:0-300", "--hold", "rshift:10-20",
-                                    "--trace", "selected"});
+                                    "--trace", "selected", "--stats", "frames.csv", "--render-scale", "0.5"});
     ASSERT_TRUE(o.ok()) << o.error();
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->scene, "Level1");
@@ -24,6 +24,9 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_EQ(o->holds[1].key, sl::key::RightShift);
     EXPECT_EQ(o->holds[1].from, 10);
     EXPECT_EQ(o->trace, "selected");
+    EXPECT_EQ(o->stats, "frames.csv");
+    EXPECT_FLOAT_EQ(o->renderScale, 0.5f);
+    EXPECT_FLOAT_EQ(app::parseCommandLine({})->renderScale, 0.0f); // the stored setting decides
 }
 
 TEST(CommandLine, BadArgumentsNameTheProblem) {
@@ -41,6 +44,10 @@ TEST(CommandLine, BadArgumentsNameTheProblem) {
         {{"--set", "Anything=-18446744073709551615"}, "is outside the range of a setting"},
         {{"--set", "Cash=lots"}, "--set Cash: the game reads it as a whole number, not \"lots\""},
         {{"--set", "Bus3Status=1.5"}, "reads it as a whole number"},
+        {{"--stats"}, "--stats needs a file name"},
+        {{"--render-scale", "0.1"}, "from 0.25 to 1"},
+        {{"--render-scale", "2"}, "from 0.25 to 1"},
+        {{"--render-scale", "half"}, "from 0.25 to 1"},
     };
     for (const auto& [args, message] : cases) {
         auto o = app::parseCommandLine(args);

@@ -328,8 +328,13 @@ TEST_F(Motorbike, RearGripLossReachesItsCapAfter36StepsAtRest) {
 
 TEST_F(Motorbike, WheelRenderersShowDriveAndBrakeTints) {
     spawnBike(6);
-    sl::MeshDrawer& front = bike->meshFrontWheel->addComponent<sl::MeshDrawer>();
-    sl::MeshDrawer& rear = bike->meshRearWheel->addComponent<sl::MeshDrawer>();
+    // The wheel models' first renderer (the tyre) carries the tint.
+    sl::MeshDrawer* frontTyre = bike->meshFrontWheel->findComponentInChildren<sl::MeshDrawer>(true);
+    sl::MeshDrawer* rearTyre = bike->meshRearWheel->findComponentInChildren<sl::MeshDrawer>(true);
+    ASSERT_NE(frontTyre, nullptr);
+    ASSERT_NE(rearTyre, nullptr);
+    sl::MeshDrawer& front = *frontTyre;
+    sl::MeshDrawer& rear = *rearTyre;
     front.material.color = rear.material.color = glm::vec4(1.0f);
     const glm::vec4 black(0, 0, 0, 1), green(0, 1, 0, 1), red(1, 0, 0, 1);
     struct Case {
@@ -361,6 +366,43 @@ TEST_F(Motorbike, CreationScalesTorquesAndReadsTheSprings) {
     EXPECT_NEAR(bike->wheelbase(), 1.56f, 1e-5f);
     EXPECT_TRUE(body->interpolate());
     EXPECT_FLOAT_EQ(body->centerOfMass().y, bike->normalCoM);
+}
+
+} // namespace
+
+namespace {
+
+// The tensor a plain body gets from the same solid colliders and mass, with its centre of mass left alone.
+glm::vec3 collidersTensor(sl::Scene& scene, const sl::SceneObject& bike, float mass) {
+    sl::SceneObject& copy = scene.createObject("tensorReference");
+    copy.transform().setPosition({50, 5, 50});
+    for (const sl::BoxCollider* box : bike.findComponents<sl::BoxCollider>()) {
+        auto& c = copy.addComponent<sl::BoxCollider>();
+        c.setSize(box->size());
+        c.setCenter(box->center());
+    }
+    auto& rb = copy.addComponent<sl::RigidBody>();
+    rb.setMass(mass);
+    return rb.inertiaTensor();
+}
+
+TEST_F(Motorbike, CreationKeepsTheCollidersInertiaTensorAcrossTheCentreOfMassCommit) {
+    for (int n : {5, 6, 7}) {
+        SCOPED_TRACE("motorbike " + std::to_string(n));
+        spawnBike(n, {10.0f * static_cast<float>(n), 0.8f, 0}, 0);
+        const glm::vec3 expected = collidersTensor(*scene, bike->object(), body->mass());
+        EXPECT_NEAR(body->centerOfMass().y, bike->normalCoM, 1e-6f); // committed far below the chassis box
+        for (int a = 0; a < 3; ++a)
+            EXPECT_NEAR(body->inertiaTensor()[a], expected[a], 1e-3f * expected[a]);
+        // A box of the chassis' proportions: turning about its length (roll) is the easiest.
+        EXPECT_LT(body->inertiaTensor().z, body->inertiaTensor().x);
+        // Later moves of the centre of mass (every step of a ride) leave it alone too.
+        hub->Vertical = 1.0f;
+        step(30);
+        for (int a = 0; a < 3; ++a)
+            EXPECT_NEAR(body->inertiaTensor()[a], expected[a], 1e-3f * expected[a]);
+        hub->Vertical = 0.0f;
+    }
 }
 
 } // namespace

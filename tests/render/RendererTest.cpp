@@ -302,14 +302,59 @@ TEST_F(GlTest, ScreenQuadsUseTheirTexturesAndShareDrawCalls) {
     quads.push_back(c);
     renderer().beginFrame(w, h);
     renderer().drawQuads(quads);
-    EXPECT_EQ(renderer().stats().drawCalls, 2) << "eight textures per call, eleven textures";
+    EXPECT_EQ(renderer().stats().drawCalls, 11) << "one call per run of quads with the same texture";
     renderer().readPixels(frame_);
     for (int i = 0; i < 10; ++i)
         EXPECT_TRUE(near(pixel(frame_, 8 + 12 * i, h - 20), {20 * i, 100, 200}, 2)) << "quad " << i << ": " << pixel(frame_, 8 + 12 * i, h - 20).r << "," << pixel(frame_, 8 + 12 * i, h - 20).g << "," << pixel(frame_, 8 + 12 * i, h - 20).b;
     EXPECT_TRUE(near(pixel(frame_, w / 2, 20), {128, 0, 0}, 2)) << "coverage 0.5 of red over black";
+    // Quads in a row with one texture (a panel's pieces, a line of text) share one call.
+    for (Quad& q : quads)
+        q.texture = ids[3];
+    renderer().beginFrame(w, h);
+    renderer().drawQuads(quads);
+    EXPECT_EQ(renderer().stats().drawCalls, 1);
     for (TextureId id : ids)
         store.release(id);
     store.release(coverage);
+}
+
+} // namespace
+} // namespace sl
+
+namespace sl {
+namespace {
+
+TEST_F(GlTest, ARenderScaleDrawsTheSceneSmallerAndTheScreenLayerAtFullResolution) {
+    const int w = size().x, h = size().y;
+    DrawLists lists;
+    lists.environment.fog = false;
+    DrawItem red = item(box(), {0, 0, 5}, {1, 0, 0, 1});
+    red.unlit = true;
+    lists.items.push_back(red);
+    Quad line; // one pixel wide, on an odd column: a scaled-up layer would smear it over its neighbours
+    line.position = {static_cast<float>(w / 4 * 2 + 1) + 0.5f, h / 2.0f};
+    line.size = {1, 20};
+    line.color = {0, 1, 0, 1};
+    renderer().setRenderScale(0.5f);
+    renderer().beginFrame(w, h);
+    EXPECT_EQ(renderer().sceneSize(), glm::ivec2(w / 2, h / 2));
+    renderer().drawView(plainView(), lists);
+    renderer().endViews();
+    renderer().drawQuads({line});
+    renderer().readPixels(frame_);
+    renderer().setRenderScale(1.0f);
+
+    // The box is in the middle of the full frame, scaled up from the small target.
+    EXPECT_TRUE(near(pixel(frame_, w / 2 - 8, h / 2), {255, 0, 0}, 8));
+    EXPECT_TRUE(near(pixel(frame_, 2, 2), {0, 0, 0}, 2));
+    // The line is sharp: its column is green, the next ones are the scene's.
+    const int x = w / 4 * 2 + 1, y = h - 1 - h / 2; // rows counted from the top
+    EXPECT_TRUE(near(pixel(frame_, x, y), {0, 255, 0}, 2));
+    EXPECT_TRUE(near(pixel(frame_, x + 2, y), {255, 0, 0}, 8));
+    EXPECT_EQ(renderer().renderScale(), 1.0f);
+    renderer().setRenderScale(0.01f);
+    EXPECT_EQ(renderer().renderScale(), 0.25f); // clamped
+    renderer().setRenderScale(1.0f);
 }
 
 } // namespace

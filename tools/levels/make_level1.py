@@ -8,7 +8,7 @@ practice ground. Run it from the repository root after changing it; the scene fi
 import json
 
 from car_controls import car_control_set
-from vehicles import renderer, vehicle_entries, vehicle_visuals
+from vehicles import renderer, vehicle_entries, vehicle_paths, vehicle_visuals
 
 def rect(anchor_min, anchor_max, pivot, size, position):
     return {"type": "AnchoredRect", "fields": {"anchorMin": anchor_min, "anchorMax": anchor_max, "pivot": pivot,
@@ -100,7 +100,7 @@ def main():
         {"name": "Publisher", "components": [{"type": "Constant", "fields": {"isTest": True}}, {"type": "RewardNode"}]},
         {"name": "gameScenario", "components": [
             {"type": "VehicleManager", "fields": {
-                "Cars": [f"Vehicles/{v['name']}" for v in vehicles],
+                "Cars": vehicle_paths(),
                 "CarControls": "Controls/CarControls", "BikeControls": "Controls/BikeControls",
                 "CycleControls": "Controls/CycleControls"}},
             {"type": "VehicleStandardInput", "enabled": True},

@@ -4,7 +4,6 @@ Each vehicle is its own template file under assets/templates/ (car1-4, motorbike
 look and tuning live in one place and every scene that places it (Level1, FreeMode) gets the same vehicle.
 """
 
-BIKE_COLOURS = {5: [0.85, 0.16, 0.14, 1], 6: [0.15, 0.35, 0.85, 1], 7: [0.2, 0.7, 0.3, 1]}
 
 
 def renderer(mesh, colour, **extra):
@@ -21,9 +20,11 @@ def car_entries():
 
 def motorbike_entries():
     """Vehicles 5-7. The camera looks at a point height x ratio above the target: a low ratio keeps the road in
-    view."""
-    return [{"template": f"templates/motorbike{n}.json", "name": f"Bike{n}", "active": False, "position": [0, 0.6, 0],
-             "overrides": {".": {"VehicleViewConfig": {"viewHeight_Ratio": 0.35}}}} for n in range(5, 8)]
+    view. Each motorbike's chassis is named "rigid_bike" (the rider's crash handshake looks for that name), so each
+    sits in a holder of its own, "Bike5" ... "Bike7", that keeps the paths apart."""
+    return [{"name": f"Bike{n}", "children": [
+        {"template": f"templates/motorbike{n}.json", "name": "rigid_bike", "active": False, "position": [0, 0.6, 0],
+         "overrides": {".": {"VehicleViewConfig": {"viewHeight_Ratio": 0.35}}}}]} for n in range(5, 8)]
 
 
 def bicycle_entries():
@@ -32,32 +33,17 @@ def bicycle_entries():
             for n in range(8, 11)]
 
 
+def vehicle_paths(root="Vehicles"):
+    """The path of each vehicle object (the one with the rigid body), vehicle n at index n - 1."""
+    return [f"{root}/{v['name']}" + (f"/{v['children'][0]['name']}" if "children" in v else "")
+            for v in vehicle_entries()]
+
+
 def vehicle_entries():
     return car_entries() + motorbike_entries() + bicycle_entries()
 
 
-def motorbike_visuals(n, root="Vehicles"):
-    """Meshes hung under the motorbike template's parts, so the template itself stays physics only."""
-    base = f"{root}/Bike{n}"
-    colour = BIKE_COLOURS[n]
-    dark = [0.12, 0.12, 0.13, 1]
-    wheel = lambda: [renderer("cylinder", dark)]
-    return [
-        {"name": "BodyMesh", "parent": base, "position": [0, 0.32, 0.05], "scale": [0.32, 0.36, 1.25],
-         "components": [renderer("box", colour)]},
-        {"name": "Tank", "parent": base, "position": [0, 0.55, 0.25], "scale": [0.36, 0.2, 0.5],
-         "components": [renderer("box", colour)]},
-        {"name": "Rider", "parent": base, "position": [0, 0.95, -0.1], "rotation": [20, 0, 0], "scale": [0.4, 0.45, 0.4],
-         "components": [renderer("capsule", [0.95, 0.85, 0.2, 1])]},
-        {"name": "Helmet", "parent": base, "position": [0, 1.45, 0.05], "scale": [0.3, 0.3, 0.3],
-         "components": [renderer("sphere", [0.1, 0.1, 0.1, 1])]},
-        {"name": "FrontRim", "parent": f"{base}/coll_front_wheel/front_wheel_mesh", "rotation": [0, 0, 90],
-         "scale": [0.64, 0.14, 0.64], "components": wheel()},
-        {"name": "RearRim", "parent": f"{base}/coll_rear_wheel/rear_wheel_mesh", "rotation": [0, 0, 90],
-         "scale": [0.64, 0.16, 0.64], "components": wheel()},
-    ]
-
-
 def vehicle_visuals(root="Vehicles"):
-    """Objects placed beside the vehicle templates that hang on their parts."""
-    return [v for n in (5, 6, 7) for v in motorbike_visuals(n, root)]
+    """Objects placed beside the vehicle templates that hang on their parts: none now that the motorbike
+    templates carry their own models and rider (tools/levels/riders.py)."""
+    return []

@@ -14,9 +14,14 @@
 //     "parent": ..., "overrides": { "child/path": { "ComponentType": { "field": value } } },
 //     "components": [ ... ] (added to the copy's root after the template's own; references in their fields are
 //     paths of the placing file) }
+// or a placed model (a glTF binary; its node hierarchy becomes the object's children, see ModelPlacement.h):
+//   { "model": "models/rider.glb", "name": "char_anim", ... the same keys as a placed template ... }
+// Placed templates and models may also add components inside the placed tree:
+//     "attach": { "child/path": [ <component>, ... ] } (paths in their fields name objects of the placed tree)
 // References name objects by slash-separated path from the file's roots ("gameScenario/Controls"); inside a
 // template, from the template's root children, with "." for the root itself.
 // Paths of template and scene files are relative to the asset directory.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,6 +64,10 @@ SceneObject* spawn(const Template& source, Scene& scene, const glm::vec3& positi
 // copy). The copy is named "<name>(Clone)" and comes to life as a spawned template does.
 SceneObject* cloneObject(SceneObject& original, const glm::vec3& position, const glm::quat& rotation,
                          Transform* parent = nullptr);
+
+// Builds a placed model's objects (installed by the models module; without it "model" entries are errors).
+using ModelPlacer = std::function<Result<SceneObject*>(Scene& scene, const std::string& assetPath, Transform* parent)>;
+void setModelPlacer(ModelPlacer placer);
 
 // Writes an object tree as a scene-file object (tools, round-trip tests).
 Json saveObject(const SceneObject& root);

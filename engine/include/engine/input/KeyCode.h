@@ -22,6 +22,7 @@ constexpr int LeftArrow = 276;
 constexpr int F1 = 282;
 constexpr int F2 = 283;
 constexpr int F3 = 284;
+constexpr int F8 = 289;
 constexpr int F11 = 292;
 constexpr int F12 = 293;
 constexpr int RightShift = 303;

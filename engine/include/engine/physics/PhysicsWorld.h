@@ -44,6 +44,8 @@ struct RayQuery {
     const RigidBody* ignoreBody = nullptr; // colliders of this body are not hit (wheels ignore their own vehicle)
 };
 
+class Joint;
+
 class PhysicsWorld : public SceneSystem {
 public:
     static constexpr float kGravity = 9.81f; // m/s²
@@ -85,6 +87,9 @@ public:
     void removeCollider(Collider& collider);
     void addWheel(WheelCollider& wheel);
     void removeWheel(WheelCollider& wheel);
+    // Joints connect once both their bodies are in the world (checked before each step).
+    void addJoint(Joint& joint);
+    void removeJoint(Joint& joint);
     const std::vector<WheelCollider*>& wheels() const { return wheels_; }
     // Puts a static or body-trigger collision object in the world with the right groups.
     void insertObject(Collider& collider);
@@ -112,6 +117,7 @@ private:
     glm::vec3 gravity_{0.0f, -kGravity, 0.0f};
     std::vector<RigidBody*> bodies_;    // insertion order
     std::vector<WheelCollider*> wheels_; // insertion order
+    std::vector<Joint*> joints_;         // any order
     std::vector<Pair> pairs_;            // touching pairs of the last step, sorted by serials
     std::vector<Pair> fresh_;            // scratch: pairs found this step
     std::vector<Pair> spare_;            // recycled pair buffers (no allocation in steady state)

@@ -12,7 +12,9 @@
 //
 // Centre of mass: in the object's local axes (unscaled), m. It is computed from the colliders unless set; it may
 // be moved at any time (every step if need be) and the inertia tensor stays as it is. The inertia tensor is the
-// diagonal in the object's local axes, kg·m², computed from the colliders' bounds and the mass unless set.
+// diagonal in the object's local axes, kg·m², computed from the colliders' bounds and the mass about the
+// colliders' own centre unless set (so moving the centre of mass, before or after the body is built, never
+// changes it).
 //
 // Bad input: a force, torque, velocity, mass or pose that is not finite is refused (the call does nothing) and
 // logged once per body, so no input can poison the world.
@@ -147,6 +149,7 @@ private:
     void attach(Collider& collider);
     void detach(Collider& collider);
     void recomputeShapeLayout();
+    glm::vec3 collidersCentre() const; // volume-weighted centre of the solid colliders, object local
     void placeCompoundChildren();
     // After a step: keeps the state when it is finite, else puts the last good one back (logged once).
     void guardState();

@@ -27,6 +27,21 @@ struct DrawItem {
     bool receiveShadows = true;
 };
 
+// A skinned mesh: the palette (bone world matrix × inverse bind matrix, one per bone) places its vertices in
+// the world. The palette must stay valid until the frame is drawn.
+struct SkinnedDrawItem {
+    const MeshData* mesh = nullptr;
+    const glm::mat4* palette = nullptr;
+    int boneCount = 0;
+    glm::vec4 color{1.0f};
+    glm::vec3 emissive{0.0f};
+    glm::vec4 uvTransform{0.0f, 0.0f, 1.0f, 1.0f};
+    TextureId texture = 0;
+    bool unlit = false;
+    bool castShadows = true;
+    bool receiveShadows = true;
+};
+
 // One quad laid on a surface (a skid mark, a painted line): centre, the surface normal, the direction of its
 // length along the surface, its size in metres (width across, length along) and colour.
 struct Decal {
@@ -81,11 +96,13 @@ struct EnvironmentSetup {
 
 struct DrawLists {
     std::vector<DrawItem> items;
+    std::vector<SkinnedDrawItem> skinned;
     std::vector<DecalList> decals;
     LightSetup light;
     EnvironmentSetup environment;
     void clear() {
         items.clear();
+        skinned.clear();
         decals.clear();
         light = LightSetup{};
         environment = EnvironmentSetup{};

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/type_precision.hpp>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Result.h"
@@ -24,10 +25,16 @@ struct MeshData {
     std::vector<glm::vec3> normals;   // unit length, one per position
     std::vector<glm::vec2> uvs;       // one per position
     std::vector<uint32_t> indices;    // three per triangle
+    // Optional per-vertex data (empty or one per position).
+    std::vector<glm::vec4> colors;    // RGBA 0 … 1, multiplies the material colour
+    std::vector<glm::u16vec4> joints; // skinned meshes: indices into the skin's bones, up to four a vertex
+    std::vector<glm::vec4> weights;   // skinned meshes: the four joints' weights, summing to 1
+    std::vector<glm::mat4> inverseBind; // skinned meshes: per bone, mesh space → the bone's space at bind time
     glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
     uint64_t id = 0; // unique per mesh made; set by finish()
 
     size_t triangleCount() const { return indices.size() / 3; }
+    bool skinned() const { return !joints.empty() && joints.size() == positions.size() && weights.size() == positions.size(); }
     glm::vec3 boundsCentre() const { return 0.5f * (boundsMin + boundsMax); }
     float boundsRadius() const { return 0.5f * glm::length(boundsMax - boundsMin); }
     // Computes the bounds and gives the mesh its id; every builder calls it last.

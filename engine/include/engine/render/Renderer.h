@@ -8,6 +8,11 @@
 // texture offsets travel per instance), so a level of a few hundred objects costs a few dozen draw calls.
 // Opaque items first (sorted by mesh and texture, culled against the view), then decals (one call per list),
 // then blended items back to front. A directional light with shadows adds a depth pass over all casters.
+//
+// Render scale: below 1, the views are drawn into an offscreen target of scale × the frame's size and scaled up
+// (bilinear) to the frame before the first screen drawing (quads, 2D triangles) or a read-back, so the UI stays
+// at full resolution while the 3D scene costs scale² of the pixels. Views drawn after screen drawing in the same
+// frame go straight to the frame.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -50,8 +55,17 @@ public:
     int width() const;
     int height() const;
 
+    // The 3D scene's resolution as a fraction of the frame's, clamped to 0.25 … 1 (1: drawn directly).
+    void setRenderScale(float scale);
+    float renderScale() const;
+    // The size the views are drawn at this frame (the frame's size at scale 1).
+    glm::ivec2 sceneSize() const;
+
     // One camera's view of the lists.
     void drawView(const ViewSetup& view, const DrawLists& lists);
+    // After the last view: a scaled scene is scaled up into the frame now (screen drawing and read-back do it
+    // too when it has not been done).
+    void endViews();
     // Textured quads in screen pixels (origin bottom-left), blended, in order, without depth.
     void drawQuads(const std::vector<Quad>& quads);
     // Indexed 2D triangles in pixels; `topLeftOrigin` for y counted downwards. `scissor` (x, y, w, h in pixels
@@ -63,6 +77,8 @@ public:
     void readPixels(std::vector<uint8_t>& rgb) const;
 
     const RenderStats& stats() const;
+    // Waits until the GPU has done everything asked so far (frame statistics count a frame's own drawing).
+    void finish();
 
     // Matrices of a view, for picking and tests: world → view space (x right, y up, z forward) and
     // view → clip space for the given aspect ratio (width / height).

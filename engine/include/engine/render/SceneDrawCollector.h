@@ -22,12 +22,14 @@ private:
 
 // Live render components, registered by their enable hooks. Not for game code.
 class MeshDrawer;
+class SkinnedMeshDrawer;
 class DirectionalLight;
 class SceneEnvironment;
 class DecalBatch;
 struct RenderRegistry {
     std::vector<Camera*> cameras;
     std::vector<MeshDrawer*> meshDrawers;
+    std::vector<SkinnedMeshDrawer*> skinnedDrawers;
     std::vector<DirectionalLight*> lights;
     std::vector<SceneEnvironment*> environments;
     std::vector<DecalBatch*> decalBatches;

@@ -9,6 +9,7 @@
 
 namespace sl {
 
+class FrameStats;
 class Renderer;
 class Runtime;
 
@@ -35,6 +36,9 @@ public:
     void addStat(std::string name, std::string unit, std::function<double()> value);
 
     void setGlDescription(std::string text) { glDescription_ = std::move(text); }
+    // The frame figures the overlay summarises (median, p99 and worst of its recent frames), as --stats does.
+    void setFrameStats(const FrameStats* stats) { frameStats_ = stats; }
+    static constexpr int kSummaryFrames = 600; // 10 s at 60 frames a second
     // Records this frame's figures (kept for a short running average).
     void record(const FrameTimes& times);
     // Draws the overlay over the frame with the renderer's screen drawing.
@@ -49,6 +53,7 @@ private:
     std::unique_ptr<Impl> impl_;
     std::vector<Stat> stats_;
     std::string glDescription_;
+    const FrameStats* frameStats_ = nullptr;
     bool visible_ = false;
     static constexpr int kHistory = 60;
     FrameTimes history_[kHistory] = {};
