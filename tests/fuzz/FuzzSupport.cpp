@@ -23,17 +23,19 @@ void setUpOnce() {
 }
 
 const std::string& scratchDirectory() {
-    static const std::string dir = [] {
+    // Never destroyed: the exit handler that removes the directory runs after static objects are gone.
+    static const std::string* dir = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "sl-fuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             std::abort();
+        auto* made = new std::string(pattern);
         std::atexit([] {
             std::error_code ec;
-            std::filesystem::remove_all(scratchDirectory(), ec);
+            std::filesystem::remove_all(*dir, ec);
         });
-        return pattern;
+        return made;
     }();
-    return dir;
+    return *dir;
 }
 
 } // namespace fuzz
