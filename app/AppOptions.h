@@ -34,6 +34,12 @@ struct AppOptions {
     float renderScale = 0.0f;            // --render-scale S (0.25 … 1); 0: the stored "RenderScale" setting
     bool autopilot = false;              // --autopilot: ride the layout's racing line (F8 toggles it in the window)
     int width = 0, height = 0;           // --size WxH: the window's size in pixels (0: the default)
+    struct Click {
+        std::string name; // object name or path of a UI element
+        long long frame;
+    };
+    std::vector<Click> clicks;           // --click NAME@FRAME: a tap on a UI element, as a player's finger
+    std::string channel;                 // --channel NAME: the store channel the desktop host stands for
     bool help = false;
 };
 

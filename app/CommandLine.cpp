@@ -32,7 +32,14 @@ const char* usageText() {
            "                      resolution; without it the stored setting RenderScale (percent, default 100)\n"
            "  --size WxH          the window's size in pixels (1920x1080, 2400x1080, 1024x768, ...)\n"
            "  --autopilot         ride the selected vehicle along the layout's racing line through the player's\n"
-           "                      controls (F8 switches it on and off in the window)\n"
+           "                      controls (F8 switches it on and off in the window); headless, the run\n"
+           "                      stops 3 s after the level ends\n"
+           "  --click NAME@FRAME  tap the UI element NAME (object name or path) at frame FRAME, as a finger would:\n"
+           "                      down at FRAME, up at the next; the run fails when no such element is shown\n"
+           "  --channel NAME      the store channel the desktop stands for (none, overseas, xiaomi, hw, ...);\n"
+           "                      by default a Chinese system language gives xiaomi and any other overseas\n"
+           "                      controls (F8 switches it on and off in the window); headless, the run\n"
+           "                      stops 3 s after the level ends\n"
            "  --help              this text\n";
 }
 
@@ -173,6 +180,21 @@ sl::Result<AppOptions> parseCommandLine(const std::vector<std::string>& args) {
                 return sl::makeError("--set " + key + ": the game reads it as a whole number, not \"" +
                                      sl::logValue(text) + "\"");
             o.settings.emplace_back(key, looksWhole ? std::to_string(n) : text);
+        } else if (a == "--click") {
+            auto v = value("NAME@FRAME");
+            if (!v)
+                return sl::makeError(v.error());
+            const size_t at = v->rfind('@');
+            long long f = -1;
+            if (at == std::string::npos || at == 0 ||
+                std::from_chars(v->data() + at + 1, v->data() + v->size(), f).ec != std::errc() || f < 0)
+                return sl::makeError("--click needs NAME@FRAME, for example PlayButton@120, not \"" + *v + "\"");
+            o.clicks.push_back({v->substr(0, at), f});
+        } else if (a == "--channel") {
+            auto v = value("a channel name");
+            if (!v)
+                return sl::makeError(v.error());
+            o.channel = *v;
         } else if (a == "--size") {
             auto v = value("WxH");
             if (!v)

@@ -4,6 +4,7 @@
 #include "engine/platform/AndroidHost.h"
 #endif
 
+#include "TesterClicks.h"
 #include "Tracer.h"
 
 #include <charconv>
@@ -23,6 +24,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/ImmediateLayer.h"
+#include "engine/platform/HostBridge.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/Runtime.h"
@@ -30,6 +32,7 @@
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
 #include "game/autopilot/Autopilot.h"
+#include "game/menus/Health.h"
 
 #include "DemoComponents.h"
 
@@ -107,6 +110,13 @@ int runGame(const AppOptions& options, const char* argv0) {
             runtime.sendMessage(object, method, arg.empty() ? sl::MethodArg() : sl::MethodArg(arg));
         });
     });
+#else
+    // The desktop stands for a store channel: the system's language picks it, --channel overrides it.
+    sl::DesktopHost host;
+    host.chooseChannelFromSystemLanguage();
+    if (!options.channel.empty())
+        host.setChannel(options.channel);
+    runtime.setHost(&host);
 #endif
     runtime.addFrameEndHook([](float realSeconds) { sl::AudioSystem::get().endFrame(realSeconds); });
     if (options.headless) // nothing draws the immediate-mode quads, so they must not pile up
@@ -147,10 +157,14 @@ int runGame(const AppOptions& options, const char* argv0) {
     }
     if (!options.holds.empty() || soak)
         runtime.input().setSource(&script);
+    bool clickFailed = false;
+    scheduleClicks(runtime, script, options.clicks, clickFailed);
     // The autopilot is always there, so F8 can switch it on in the window; --autopilot starts with it on.
     std::unique_ptr<game::Autopilot> autopilot =
-        game::makeAutopilot(runtime, options.holds.empty() ? nullptr : &script);
+        game::makeAutopilot(runtime, options.holds.empty() && options.clicks.empty() ? nullptr : &script);
     autopilot->setEnabled(options.autopilot);
+    if (options.headless && options.autopilot)
+        autopilot->quitAfterRun = 3.0f; // the end screen is up by then (completion shows it after 1.3 s)
     runtime.input().setSource(autopilot.get());
     if (!options.trace.empty()) {
         sl::SceneObject& tracer = runtime.scenes().persistentScene().createObject("Tracer");
@@ -162,11 +176,17 @@ int runGame(const AppOptions& options, const char* argv0) {
         SL_LOG_ERROR("app", "cannot start: " << r.error());
         return 1;
     }
+    // The launch hook: a game started without --scene always begins at the startup notice.
+    if (options.scene.empty())
+        game::Health::Initialize(runtime);
     int code = options.headless ? runHeadless(runtime, run) : runWindowed(runtime, run);
     if (soak && code == 0)
         code = soak->finish();
     runtime.input().setSource(nullptr);
+    runtime.setHost(nullptr);
     store->checkpoint();
+    if (code == 0 && clickFailed)
+        code = 3; // a scripted tap found nothing to press: the run did not go as the tester wrote it
     return code;
 }
 

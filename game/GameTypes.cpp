@@ -5,7 +5,9 @@
 #include "game/autopilot/AutopilotTypes.h"
 #include "game/car/CarTypes.h"
 #include "game/localization/LocalizationTypes.h"
+#include "game/menus/MenuTypes.h"
 #include "game/play/PlayTypes.h"
+#include "game/publisher/PanelTypes.h"
 #include "game/publisher/PublisherTypes.h"
 #include "game/rider/RiderTypes.h"
 #include "game/scenery/SceneryTypes.h"
@@ -26,6 +28,8 @@ void registerGameTypes(sl::TypeRegistry& registry) {
     registerAutopilotTypes(registry);
     registerRiderTypes(registry);
     registerLocalizationTypes(registry);
+    registerMenuTypes(registry);
+    registerPanelTypes(registry);
 }
 
 } // namespace game

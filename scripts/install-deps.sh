@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need, only those that are missing.
-# Uses apt-get directly as root, sudo otherwise.
+# Uses apt-get directly as root, sudo otherwise; with neither, it prints the command to run as root.
 set -euo pipefail
 
 packages=(
@@ -28,8 +28,12 @@ fi
 echo "installing: ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
   SUDO=()
-else
+elif command -v sudo >/dev/null 2>&1; then
   SUDO=(sudo)
+else
+  echo "missing packages, and this is neither root nor a machine with sudo; as root, run:" >&2
+  echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
+  exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
 "${SUDO[@]}" apt-get update -qq

@@ -8,7 +8,8 @@
 #   - death tests and the settings-file tests that fork a child: fork() under qemu-user 7.2 hangs the child;
 #   - the OpenAL loopback tests: they hang in OpenAL's device under qemu-user (they pass natively);
 #   - the sound generators' tests (tool time, not the game): each takes over 5 minutes under emulation;
-#   - the render tests: no GL under emulation.
+#   - the render tests: no GL under emulation;
+#   - the car drives of tests/app/drive_car.sh, which runs the binary itself (not through the emulator).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 start=$(date +%s)
@@ -19,7 +20,7 @@ cmake --preset arm64 >/dev/null
 cmake --build --preset arm64 -j "$jobs"
 
 # Ways of testing that the emulator cannot run (see above).
-skip='DeathTest|SettingsFile\.(Unwritable|EveryReturnedWrite|ReadOnlyStart)|^Loopback\.|^SoundSynth\.'
+skip='DeathTest|SettingsFile\.(Unwritable|EveryReturnedWrite|ReadOnlyStart)|^Loopback\.|^SoundSynth\.|^App\.Car[0-9]DrivesOnTestGround$'
 # Differences found on ARM64 that belong to the behaviour's owner, run on their own: reported, not fatal.
 known='^Motorbike\.HardFrontBrakingAtSpeedLiftsTheRear$'
 ctest --preset arm64 -j "$jobs" --timeout 600 -L 'unit|scene|e2e' -E "$skip|$known" "$@"

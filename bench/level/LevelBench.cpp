@@ -55,6 +55,7 @@ struct Game {
         runtime.setStore(store.get());
         sl::installDataServices(runtime);
         store->setInt("SelectedCar", 5);
+        store->setInt("C_Level", 1); // the level scene spawns the layout of level 1
         if (auto r = sl::loadBuildList(runtime.scenes(), "scenes/BuildList.json"); !r)
             SL_LOG_ERROR("bench", r.error());
     }

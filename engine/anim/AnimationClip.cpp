@@ -6,9 +6,21 @@ namespace sl {
 
 void AnimationClip::finish() {
     duration = 0.0f;
-    for (const ClipChannel& c : channels)
-        if (!c.times.empty())
-            duration = std::max(duration, c.times.back());
+    for (ClipChannel& c : channels) {
+        if (c.times.empty())
+            continue;
+        duration = std::max(duration, c.times.back());
+        // A channel that holds one value throughout (exported scales, most bones' translations) keeps one key:
+        // sampling it costs nothing then.
+        bool constant = true;
+        for (const glm::vec4& v : c.values)
+            if (glm::any(glm::greaterThan(glm::abs(v - c.values[0]), glm::vec4(1e-6f))))
+                constant = false;
+        if (constant && c.values.size() > 1) {
+            c.times.resize(1);
+            c.values.resize(1);
+        }
+    }
 }
 
 glm::quat toQuat(const glm::vec4& v) { return glm::quat(v.w, v.x, v.y, v.z); }
@@ -31,9 +43,16 @@ glm::vec4 sampleChannel(const ClipChannel& c, float t) {
     const float u = span > 0.0f ? (t - c.times[k0]) / span : 0.0f;
     if (c.property != ClipChannel::Property::Rotation)
         return glm::mix(c.values[k0], c.values[k1], u);
-    const glm::quat q = glm::slerp(toQuat(c.values[k0]), toQuat(c.values[k1]) *
-                                   (glm::dot(toQuat(c.values[k0]), toQuat(c.values[k1])) < 0.0f ? -1.0f : 1.0f), u);
-    const glm::quat r = glm::normalize(q);
+    const glm::quat q0 = toQuat(c.values[k0]);
+    glm::quat q1 = toQuat(c.values[k1]);
+    float d = glm::dot(q0, q1);
+    if (d < 0.0f) { // the shorter arc
+        q1 = -q1;
+        d = -d;
+    }
+    // Keys a few degrees apart (every baked clip): the normalised lerp stays within 0.05° of the arc and saves
+    // the arc cosine; keys further apart get the true spherical interpolation.
+    const glm::quat r = d > 0.995f ? glm::normalize(q0 * (1.0f - u) + q1 * u) : glm::normalize(glm::slerp(q0, q1, u));
     return glm::vec4(r.x, r.y, r.z, r.w);
 }
 

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/anim/Ik.h"
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
@@ -379,6 +381,9 @@ void AnimationController::evaluate(float dt) {
 }
 
 void AnimationController::solveIk() {
+    // World poses down each chain from one walk up to its parent (bones below keep unit scale in practice;
+    // positions go through the full matrices, so a scaled bone still lands right), and local rotations written
+    // back from the turned world rotations.
     const glm::quat ownerRot = transform().rotation();
     for (int g = 0; g < 4; ++g) {
         const Goal& goal = goals_[g];
@@ -387,15 +392,33 @@ void AnimationController::solveIk() {
             continue;
         const float pw = std::clamp(goal.positionWeight, 0.0f, 1.0f);
         const float rw = std::clamp(goal.rotationWeight, 0.0f, 1.0f);
+        if (pw <= 0.0f && rw <= 0.0f)
+            continue;
+        Transform* parent = limb.upper->parent();
+        const glm::mat4 pm = parent ? parent->localToWorld() : glm::mat4(1.0f);
+        const glm::quat pq = parent ? parent->rotation() : glm::quat(1, 0, 0, 0);
+        auto local = [](const Transform* t) {
+            return glm::translate(glm::mat4(1.0f), t->localPosition()) * glm::mat4_cast(t->localRotation()) *
+                   glm::scale(glm::mat4(1.0f), t->localScale());
+        };
+        const glm::mat4 um = pm * local(limb.upper);
+        const glm::mat4 mm = um * local(limb.middle);
+        const glm::mat4 em = mm * local(limb.end);
+        const glm::vec3 a(um[3]), b(mm[3]), c(em[3]);
+        glm::quat upperW = pq * limb.upper->localRotation();
+        glm::quat middleW = upperW * limb.middle->localRotation();
         if (pw > 0.0f) {
-            const glm::vec3 a = limb.upper->position(), b = limb.middle->position(), c = limb.end->position();
             const glm::vec3 target = glm::mix(c, goal.position, pw);
             const ik::TwoBoneTurns turns = ik::solveTwoBone(a, b, c, target, ownerRot * limb.bendHint);
-            limb.upper->setRotation(turns.root * limb.upper->rotation());
-            limb.middle->setRotation(turns.middle * limb.middle->rotation());
+            upperW = glm::normalize(turns.root * upperW);
+            middleW = glm::normalize(turns.middle * (turns.root * middleW));
+            limb.upper->setLocalRotation(glm::inverse(pq) * upperW);
+            limb.middle->setLocalRotation(glm::inverse(upperW) * middleW);
         }
-        if (rw > 0.0f)
-            limb.end->setRotation(glm::slerp(limb.end->rotation(), goal.rotation, rw));
+        if (rw > 0.0f) {
+            const glm::quat endW = middleW * limb.end->localRotation();
+            limb.end->setLocalRotation(glm::inverse(middleW) * glm::slerp(endW, goal.rotation, rw));
+        }
     }
     const float w = lookWeight_ * lookHead_;
     if (head_ && w > 0.0f) {

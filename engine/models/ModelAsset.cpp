@@ -205,6 +205,32 @@ struct GltfReader {
         return m;
     }
 
+    // A node's primitives that differ only by a plain colour (opaque, untextured, not glowing, not skinned) become
+    // one mesh with the colours baked into its vertex colours: one draw instead of one per material. The merged
+    // part's material is white, so a tint set on it (a wheel's drive and brake colours) still shows.
+    void mergePlainPrimitives(const ModelNode& node, std::vector<std::pair<MeshData, Material>>& prims) const {
+        if (prims.size() < 2)
+            return;
+        for (const auto& [mesh, mat] : prims)
+            if (mesh.skinned() || mat.blended() || mat.emissive != glm::vec3(0.0f) || !mat.texture.empty())
+                return;
+        MeshData merged;
+        merged.name = out.name_ + "#" + node.path;
+        for (auto& [mesh, mat] : prims) {
+            const uint32_t base = static_cast<uint32_t>(merged.positions.size());
+            for (size_t i = 0; i < mesh.positions.size(); ++i) {
+                merged.positions.push_back(mesh.positions[i]);
+                merged.normals.push_back(i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0));
+                merged.uvs.push_back(i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f));
+                merged.colors.push_back((i < mesh.colors.size() ? mesh.colors[i] : glm::vec4(1.0f)) * mat.color);
+            }
+            for (uint32_t idx : mesh.indices)
+                merged.indices.push_back(base + idx);
+        }
+        prims.clear();
+        prims.emplace_back(std::move(merged), Material{});
+    }
+
     Result<void> readMeshes() {
         for (size_t ni = 0; ni < g.nodes.size(); ++ni) {
             const int meshIndex = g.nodes[ni].mesh;
@@ -214,6 +240,7 @@ struct GltfReader {
             if (meshIndex >= static_cast<int>(g.meshes.size()))
                 return fail("node '" + node.name + "'", "mesh " + std::to_string(meshIndex) + " does not exist");
             const tinygltf::Mesh& gm = g.meshes[static_cast<size_t>(meshIndex)];
+            std::vector<std::pair<MeshData, Material>> prims;
             for (size_t pi = 0; pi < gm.primitives.size(); ++pi) {
                 const tinygltf::Primitive& prim = gm.primitives[pi];
                 const std::string where = "mesh '" + gm.name + "', primitive " + std::to_string(pi);
@@ -341,10 +368,14 @@ struct GltfReader {
                         }
                     }
                 }
+                prims.emplace_back(std::move(mesh), material(prim.material));
+            }
+            mergePlainPrimitives(node, prims);
+            for (auto& [mesh, mat] : prims) {
                 mesh.finish();
                 ModelPart part;
                 part.meshName = mesh.name;
-                part.material = material(prim.material);
+                part.material = mat;
                 part.mesh = MeshLibrary::instance().add(part.meshName, std::move(mesh));
                 node.parts.push_back(static_cast<int>(out.parts_.size()));
                 out.parts_.push_back(std::move(part));

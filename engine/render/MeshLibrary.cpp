@@ -83,6 +83,19 @@ Result<MeshData> meshFromJson(const nlohmann::json& doc, const std::string& file
     } else {
         mesh.uvs.assign(n, glm::vec2(0.0f));
     }
+
+    if (doc.contains("colors")) { // optional vertex colours: one mesh can carry many surface colours
+        const auto& a = doc["colors"];
+        if (!a.is_array() || a.size() != 4 * n)
+            return makeError(fileName + ": field 'colors' must be a list of numbers, four (RGBA 0 ... 1) per vertex (" +
+                             std::to_string(4 * n) + " here)");
+        mesh.colors.resize(n);
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (!a[i].is_number())
+                return makeError(fileName + ": field 'colors', entry " + std::to_string(i) + " is not a number");
+            mesh.colors[i / 4][static_cast<int>(i % 4)] = a[i].get<float>();
+        }
+    }
     mesh.finish();
     return mesh;
 }

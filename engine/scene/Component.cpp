@@ -19,6 +19,14 @@ SceneObject& Component::object() const {
 Transform& Component::transform() const { return object().transform(); }
 Scene& Component::scene() const { return object().scene(); }
 
+void Component::markIdle(uint8_t hook) {
+    if (idleHooks_ & hook)
+        return;
+    idleHooks_ |= hook;
+    if (owner_)
+        owner_->scene().hookListsStale_ = true;
+}
+
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled)
         return;

@@ -39,6 +39,11 @@ double routineClock() {
 } // namespace sl
 
 namespace sl {
+double routineRealClock() {
+    Runtime* rt = Runtime::tryCurrent();
+    return rt ? rt->time().unscaledTime : 0.0;
+}
+
 long long routineFrame() {
     Runtime* rt = Runtime::tryCurrent();
     return rt ? static_cast<long long>(rt->time().frameCount) : 0;

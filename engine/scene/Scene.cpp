@@ -38,6 +38,7 @@ std::vector<SceneObject*> Scene::roots() const {
 
 void Scene::registerComponent(Component& component) {
     components_.push_back(&component);
+    hookListsStale_ = true;
     if (!hooksRun() || !component.object().activeInHierarchy())
         return;
     std::vector<Component*> one{&component};
@@ -178,9 +179,10 @@ void Scene::afterInput() {
 
 void Scene::physicsStep(float stepSeconds) {
     runPendingStarts();
-    const size_t n = components_.size(); // components that come to life now wait for their start
+    const std::vector<Component*>& list = hookList(0);
+    const size_t n = list.size(); // components that come to life now wait for their start
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = list[i];
         if (c->live_ && c->started_)
             c->onPhysicsStep();
     }
@@ -195,18 +197,20 @@ void Scene::afterPhysicsSteps(float alpha) {
 
 void Scene::frame() {
     runPendingStarts();
-    const size_t n = components_.size();
+    const std::vector<Component*>& list = hookList(1);
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = list[i];
         if (c->live_ && c->started_)
             c->onFrame();
     }
 }
 
 void Scene::afterFrame() {
-    const size_t n = components_.size();
+    const std::vector<Component*>& list = hookList(2);
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = list[i];
         if (c->live_ && c->started_)
             c->onAfterFrame();
     }
@@ -218,9 +222,10 @@ void Scene::animate(float frameSeconds) {
 }
 
 void Scene::draw() {
-    const size_t n = components_.size();
+    const std::vector<Component*>& list = hookList(3);
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = list[i];
         if (c->live_ && c->started_)
             c->onDraw();
     }
@@ -295,13 +300,18 @@ void Scene::runDueCalls(double now) {
     }
     const size_t n = routines_.size();
     const long long frameNumber = static_cast<long long>(Runtime::current().time().frameCount);
+    const double realNow = Runtime::current().time().unscaledTime;
     for (size_t i = 0; i < n; ++i) {
         Routine::Handle h = routines_[i].handle;
         if (!h)
             continue;
         auto& p = h.promise();
-        if (p.waitNextFrame ? frameNumber > p.suspendedFrame : p.wakeTime <= now) {
+        const bool due = p.waitNextFrame         ? frameNumber > p.suspendedFrame
+                         : p.realWakeTime >= 0.0 ? p.realWakeTime <= realNow
+                                                 : p.wakeTime <= now;
+        if (due) {
             p.waitNextFrame = false;
+            p.realWakeTime = -1.0;
             h.resume();
             if (h.done()) {
                 h.destroy();
@@ -367,10 +377,26 @@ void Scene::destroyComponent(Component& component) {
     killComponent(component);
 }
 
+const std::vector<Component*>& Scene::hookList(int hook) {
+    if (hookListsStale_) {
+        hookListsStale_ = false;
+        static constexpr uint8_t kBits[4] = {Component::kIdlePhysicsStep, Component::kIdleFrame,
+                                             Component::kIdleAfterFrame, Component::kIdleDraw};
+        for (int h = 0; h < 4; ++h) {
+            hookLists_[h].clear();
+            for (Component* c : components_)
+                if (!(c->idleHooks_ & kBits[h]))
+                    hookLists_[h].push_back(c);
+        }
+    }
+    return hookLists_[hook];
+}
+
 void Scene::collectGarbage() {
     if (!garbage_)
         return;
     garbage_ = false;
+    hookListsStale_ = true;
     std::erase_if(components_, [](Component* c) { return c->destroyed_; });
     std::erase_if(pendingStarts_, [](Component* c) { return c->destroyed_; });
     std::erase_if(routines_, [](const RoutineEntry& r) { return !r.handle; });
@@ -405,6 +431,9 @@ void Scene::unload() {
     }
     systems_.clear();
     components_.clear();
+    hookListsStale_ = true;
+    for (auto& list : hookLists_)
+        list.clear();
     pendingStarts_.clear();
     objects_.clear();
 }
@@ -432,6 +461,7 @@ void Scene::moveRootTo(SceneObject& root, Scene& other) {
                 components_.erase(ci);
             std::erase(pendingStarts_, c.get());
             other.components_.push_back(c.get());
+            hookListsStale_ = other.hookListsStale_ = true;
             if (c->startQueued_)
                 other.pendingStarts_.push_back(c.get());
             // Calls and routines move with their owner.

@@ -70,11 +70,20 @@ int runWindowLoop(Runtime& runtime, const WindowLoopOptions& options) {
     const bool readEveryFrame = !options.screenshot.empty() && options.frames < 0;
     Input& input = runtime.input();
     auto last = Clock::now();
+    FrameRecord pending;
+    bool havePending = false;
     long long frame = 0;
     bool running = options.frames != 0;
     while (running) {
         const auto frameStart = Clock::now();
         const float measured = static_cast<float>(std::chrono::duration<double>(frameStart - last).count());
+        // The previous frame's total is the time from its start to this one's: what a player sees, with the
+        // drawing the driver finished after the swap counted where it cost.
+        if (havePending) {
+            pending.totalMs = static_cast<double>(measured) * 1000.0;
+            stats.record(pending);
+            havePending = false;
+        }
         last = frameStart;
         const float seconds = options.fixedFrameSeconds > 0.0f ? options.fixedFrameSeconds : measured;
 
@@ -124,18 +133,20 @@ int runWindowLoop(Runtime& runtime, const WindowLoopOptions& options) {
         t.physicsSteps = static_cast<int>(runtime.time().physicsStepCount - stepsBefore);
         t.physicsMs = runtime.time().lastFramePhysicsMilliseconds;
         overlay.record(t);
-        FrameRecord r;
+        FrameRecord& r = pending;
         r.frame = frame - 1;
         r.gameTime = runtime.time().gameTime;
         r.updateMs = t.updateMs;
         r.physicsMs = t.physicsMs;
         r.drawMs = t.drawMs + swapMs;
-        r.totalMs = millisSince(frameStart);
+        r.totalMs = millisSince(frameStart); // until the next frame starts (or the loop ends)
         r.drawCalls = renderer.stats().drawCalls;
-        stats.record(r);
+        havePending = true;
         if (lastFrame)
             running = false;
     }
+    if (havePending)
+        stats.record(pending);
     runtime.setPresenter(nullptr);
     if (stats.writing()) {
         stats.close();

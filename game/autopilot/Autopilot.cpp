@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "game/autopilot/CarDriver.h"
 #include "game/autopilot/MotorbikeDriver.h"
 #include "game/autopilot/RacingLine.h"
 #include "game/play/FinalPositionScript.h"
@@ -56,7 +57,7 @@ void Autopilot::reset() {
     along_.clear();
     segment_ = 0;
     stopped_ = finished_ = false;
-    startTime_ = -1.0;
+    startTime_ = endTime_ = -1.0;
     dialogPresses_ = 0;
 }
 
@@ -142,6 +143,9 @@ void Autopilot::feed(sl::Input& in, float realSeconds) {
             noDriverLogged_ = true;
             return;
         }
+        if (in.touchScreen())
+            SL_LOG_WARN("autopilot", "the autopilot rides through the keyboard and game-pad controls; with the touch "
+                                     "controls shown (--touch) nothing reads them and the vehicle stays put");
     }
     if (!line_ && !bindLine(*scene, *vehicle))
         return; // no layout with a racing line (yet)
@@ -161,9 +165,14 @@ void Autopilot::feed(sl::Input& in, float realSeconds) {
     if (runEnded) {
         if (!finished_) {
             finished_ = true;
+            endTime_ = runtime_.time().gameTime;
             reportRunEnd(*vehicle);
         }
         driver_->release(in);
+        if (quitAfterRun >= 0.0f && runtime_.time().gameTime - endTime_ >= quitAfterRun && !runtime_.quitRequested()) {
+            SL_LOG_INFO("autopilot", "the run is over: quitting");
+            runtime_.requestQuit();
+        }
         return;
     }
 
@@ -228,6 +237,7 @@ void Autopilot::feed(sl::Input& in, float realSeconds) {
 std::unique_ptr<Autopilot> makeAutopilot(sl::Runtime& runtime, sl::InputSource* inner) {
     auto autopilot = std::make_unique<Autopilot>(runtime, inner);
     autopilot->addDriver(std::make_unique<MotorbikeDriver>());
+    autopilot->addDriver(std::make_unique<CarDriver>());
     return autopilot;
 }
 

@@ -1,5 +1,6 @@
 #include "game/car/CarTypes.h"
 
+#include "game/car/CarEffects.h"
 #include "game/car/CarPedal.h"
 #include "game/car/GroundMaterialManager.h"
 #include "game/car/SteeringWheelScript.h"
@@ -16,6 +17,7 @@ void registerCarTypes(sl::TypeRegistry& registry) {
     registerSteeringWheelScript(registry);
     registerCarPedal(registry);
     registerVehicleAudio(registry);
+    registerCarEffects(registry);
 }
 
 } // namespace game

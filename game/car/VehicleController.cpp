@@ -12,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
+#include "game/play/LevelsHandlerScript.h"
 
 namespace game {
 
@@ -39,16 +40,12 @@ glm::vec2 normalized(const glm::vec2& v) {
     return l > 0.00001f ? v / l : glm::vec2(0.0f);
 }
 
-sl::Ref<sl::Transform> g_resetPoint;
 } // namespace
 
-sl::Transform* levelResetPoint() {
-    // The level layout publishes its reset point here until the level-play components take it over.
-    return g_resetPoint.get();
-}
+sl::Transform* levelResetPoint() { return LevelsHandlerScript::lastCheckPointPosition.get(); }
 
 void setLevelResetPoint(sl::Transform* point) {
-    g_resetPoint = point ? sl::Ref<sl::Transform>(point) : sl::Ref<sl::Transform>();
+    LevelsHandlerScript::lastCheckPointPosition = point ? sl::Ref<sl::Transform>(point) : sl::Ref<sl::Transform>();
 }
 
 float VehicleController::random(float lo, float hi) {
@@ -128,6 +125,13 @@ void VehicleController::onEnable() {
     }
     m_impactLookedUp = false; // the first contact always looks its material up
     m_impactedGroundMaterial = nullptr;
+}
+
+void VehicleController::onStart() {
+    // A car switched on while the scene is still being created (the vehicle router does that) can come to life
+    // before the scene's ground materials do: look again once everything has been created.
+    if (!m_groundMaterialManager)
+        m_groundMaterialManager = sl::Ref<GroundMaterialManager>(scene().findComponent<GroundMaterialManager>());
 }
 
 void VehicleController::FindColliders() {
@@ -593,6 +597,7 @@ void VehicleController::ResetVehicle() {
     rb->setPosition(position + glm::vec3(0.0f, 1.6f, 0.0f));
     rb->setVelocity(glm::vec3(0.0f));
     rb->setAngularVelocity(glm::vec3(0.0f));
+    onReset.invoke();
 }
 
 void VehicleController::AdjustWheelColliders() {

@@ -161,6 +161,7 @@ public:
     float impactIntervalRandom = 0.4f; // fraction of the interval
     float impactMinSpeed = 2.0f;      // m/s
     sl::Event onImpact;
+    sl::Event onReset; // after ResetVehicle has put the car back (the body deformation restores the body)
     bool computeExtendedTireData = false;
     std::string debugText;
 
@@ -184,6 +185,7 @@ public:
     float lastStrongImpactTime() const { return m_lastStrongImpactTime; }
 
     void onEnable() override;
+    void onStart() override;
     void onPhysicsStep() override;
     void onFrame() override;
     void onCollisionBegin(const sl::Collision& collision) override;
@@ -267,9 +269,10 @@ private:
     float startHeading_ = 0.0f;
 };
 
-// The level's reset point, published by the level layout as the level starts; null where no layout set one.
+// The level's reset point (LevelsHandlerScript::lastCheckPointPosition, published by the level layout as the
+// level starts); null where no layout set one.
 sl::Transform* levelResetPoint();
-// Tests and scenes without a level layout set it here.
+// Sets it (tests; scenes without a level layout).
 void setLevelResetPoint(sl::Transform* point);
 
 void registerVehicleController(sl::TypeRegistry& registry);

@@ -18,6 +18,10 @@ void Constant::onCreate() {
     SL_LOG_INFO("publisher", "Constant Start");
     if (!instance) // a second bridge never replaces the first
         instance = sl::Ref<Constant>(this);
+    // Off the device the host may stand for a store channel (the desktop picks one from the system language).
+    if (!runtime().host().onDevice())
+        if (auto channel = runtime().host().offDeviceChannel())
+            sChannel = *channel;
 }
 
 void Constant::onDestroy() {

@@ -4,6 +4,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "game/rider/skidMarksDestroyBike.h"
+#include "game/twowheel/bicycle_code.h"
 #include "game/twowheel/pro_bike5Bike.h"
 
 namespace game {
@@ -55,6 +56,19 @@ SkidInputs skidMarksBike::inputs() const {
     return in;
 }
 
+void skidMarks::onStart() { linkToBike = object().findComponent<bicycle_code>(); }
+
+SkidInputs skidMarks::inputs() const {
+    SkidInputs in;
+    if (bicycle_code* bike = linkToBike.get()) {
+        in.rear = bike->coll_rearWheel.get();
+        in.front = bike->coll_frontWheel.get();
+        in.frontBrakePower = bike->frontBrakePower;
+    }
+    in.speed = bicycle_code::bikeSpeed;
+    return in;
+}
+
 template <class T> static void emitterFields(sl::TypeRegistry::ComponentBuilder<T>& c) {
     c.field("skidMarkDecal", &T::skidMarkDecal)
         .field("skidMarkPos", &T::skidMarkPos, "m, world")
@@ -74,6 +88,9 @@ void registerSkidMarks(sl::TypeRegistry& r) {
     auto c = r.component<skidMarksBike>("skidMarksBike");
     c.field("linkToBike", &skidMarksBike::linkToBike);
     emitterFields(c);
+    auto b = r.component<skidMarks>("skidMarks");
+    b.field("linkToBike", &skidMarks::linkToBike);
+    emitterFields(b);
     markFields<skidMarksDestroyBike>(r, "skidMarksDestroyBike");
     markFields<skidMarksDestroy>(r, "skidMarksDestroy");
 }

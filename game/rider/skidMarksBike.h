@@ -53,6 +53,17 @@ protected:
     SkidInputs inputs() const override;
 };
 
+// The bicycle's twin: the same steps on the bicycle's wheels, front brake and speed.
+class bicycle_code;
+class skidMarks : public SkidMarkEmitter {
+public:
+    sl::Ref<bicycle_code> linkToBike; // the chassis on the same object, looked up at start
+    void onStart() override;
+
+protected:
+    SkidInputs inputs() const override;
+};
+
 void registerSkidMarks(sl::TypeRegistry& registry);
 
 } // namespace game

@@ -1,6 +1,7 @@
 #include "game/twowheel/TwoWheelTypes.h"
 
 #include "game/twowheel/MotorBikeControl.h"
+#include "game/twowheel/bicycle_code.h"
 #include "game/twowheel/controlHub.h"
 #include "game/twowheel/keyboardControls.h"
 #include "game/twowheel/keyboardControlsBike.h"
@@ -18,6 +19,7 @@ void registerTwoWheelTypes(sl::TypeRegistry& registry) {
     registerMobileControlsBike(registry);
     registerMobileControls(registry);
     registerMotorbikeChassis(registry);
+    registerBicycleChassis(registry);
 }
 
 } // namespace game

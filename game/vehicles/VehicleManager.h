@@ -26,9 +26,9 @@ public:
     static sl::Ref<sl::SceneObject> SelectedCar;
     // Index of the active vehicle in Cars (number - 1).
     static int defaultVehicle;
-    // The vehicle driven when "SelectedCar" names none of this level's (a fresh install reads 0): the first
-    // vehicle that rides today, motorbike 5. Set it to 1 once the cars drive.
-    static constexpr int kFallbackVehicle = 5;
+    // The vehicle driven when "SelectedCar" names none of this level's (a fresh install reads 0): car 1,
+    // the vehicle a new player owns.
+    static constexpr int kFallbackVehicle = 1;
 
     void onCreate() override;
     void onStart() override;

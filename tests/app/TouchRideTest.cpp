@@ -8,18 +8,21 @@
 #include "engine/platform/Paths.h"
 #include "engine/scene/Runtime.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/Button.h"
 #include "game/twowheel/MotorBikeControl.h"
+#include "game/twowheel/controlHub.h"
 #include "game/vehicles/VehicleManager.h"
 
 namespace {
 
 struct Level {
-    explicit Level(bool touch) {
+    explicit Level(bool touch, int vehicle = 5) {
         app::registerAllTypes();
         sl::setAssetDirectory(STUNTLANE_ASSET_DIR);
         sl::installDataServices(runtime);
         runtime.input().setTouchScreen(touch);
-        runtime.store().setInt("SelectedCar", 5);
+        runtime.store().setInt("SelectedCar", vehicle);
+        runtime.store().setInt("C_Level", 1);
         EXPECT_TRUE(sl::loadBuildList(runtime.scenes(), "scenes/BuildList.json").ok());
         EXPECT_TRUE(runtime.scenes().loadSceneNow("Level1").ok());
     }
@@ -41,32 +44,54 @@ TEST(TouchRide, TheDeviceChoosesKeyboardOrTouchControls) {
 
 TEST(TouchRide, AFingerOnTheRightStickDrivesTheMotorbike) {
     Level level(true);
-    level.frames(30); // settle on the suspension
+    // Close the objective dialog as a player would, then settle on the suspension.
+    level.runtime.scenes().find("Dialogs/Objective/ObjectiveDialog/Window/OkButton")->findComponent<sl::Button>()->click();
+    level.frames(30);
     auto* hub = level.runtime.scenes().find("gameScenario")->findComponent<game::MotorBikeControl>();
     ASSERT_NE(hub, nullptr);
     const float startZ = game::VehicleManager::SelectedCar->transform().position().z;
 
-    // The right stick's background spans x 980 ... 1240 and y 40 ... 300 on a 1280 x 720 screen.
+    // The right stick's ring spans x 950 ... 1240 and y 28 ... 318 on a 1280 x 720 screen.
     sl::Input& in = level.runtime.input();
-    in.pointerDown(0, {1110, 170});
+    in.pointerDown(0, {1095, 173});
     level.frames(1);
-    in.pointerMove(0, {1110, 280}); // pushed forward
+    in.pointerMove(0, {1095, 300}); // pushed forward
     level.frames(1);
     EXPECT_GT(hub->Vertical, 0.5f);
     EXPECT_NEAR(hub->Horizontal, 0.0f, 0.05f);
     level.frames(120);
     EXPECT_GT(game::VehicleManager::SelectedCar->transform().position().z, startZ + 2.0f);
 
-    in.pointerUp(0, {1110, 280}); // lifting the finger ends the throttle
+    in.pointerUp(0, {1095, 300}); // lifting the finger ends the throttle
     level.frames(2);
     EXPECT_EQ(hub->Vertical, 0.0f);
 
     // The ESP button flips the assist and survives the release.
-    in.pointerDown(1, {1215 - 340, 720 - 142}); // inside "Button_E"
+    in.pointerDown(1, {228, 232}); // inside "Button_E" (x 172 ... 284, y 176 ... 288)
     level.frames(1);
-    in.pointerUp(1, {1215 - 340, 720 - 142});
+    in.pointerUp(1, {228, 232});
     level.frames(2);
     EXPECT_TRUE(hub->ESPMode);
+}
+
+TEST(TouchRide, AFingerOnTheRightStickPedalsTheBicycle) {
+    Level level(true, 8);
+    level.runtime.scenes().find("Dialogs/Objective/ObjectiveDialog/Window/OkButton")->findComponent<sl::Button>()->click();
+    level.frames(30);
+    auto* hub = level.runtime.scenes().find("gameScenario")->findComponent<game::controlHub>();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_NE(level.runtime.scenes().find("Controls/CycleControls/Touch"), nullptr);
+    const float startZ = game::VehicleManager::SelectedCar->transform().position().z;
+    sl::Input& in = level.runtime.input();
+    in.pointerDown(0, {1095, 173});
+    level.frames(1);
+    in.pointerMove(0, {1095, 300});
+    level.frames(180);
+    EXPECT_GT(hub->Vertical, 0.5f);
+    EXPECT_GT(game::VehicleManager::SelectedCar->transform().position().z, startZ + 1.5f);
+    in.pointerUp(0, {1095, 300});
+    level.frames(2);
+    EXPECT_EQ(hub->Vertical, 0.0f);
 }
 
 } // namespace

@@ -30,7 +30,7 @@ struct Probe : sl::Component {
 };
 
 TEST(AutopilotRide, RidesAroundTheHurdlesToRestInTheThirdFinishPoint) {
-    sltest::LayoutLevel level("challenge02", {0, 0.6f, 0}, 0);
+    sltest::LayoutLevel level("challenge02");
     ASSERT_TRUE(level.loaded.ok()) << level.loaded.error();
     sl::Runtime& rt = level.game.runtime;
     auto autopilot = game::makeAutopilot(rt, nullptr);
@@ -58,7 +58,7 @@ TEST(AutopilotRide, RidesAroundTheHurdlesToRestInTheThirdFinishPoint) {
 }
 
 TEST(AutopilotRide, TheToggleKeySwitchesItOnAndOff) {
-    sltest::LayoutLevel level("challenge01", {0, 0.6f, 0}, 0);
+    sltest::LayoutLevel level("challenge01");
     ASSERT_TRUE(level.loaded.ok()) << level.loaded.error();
     sl::Runtime& rt = level.game.runtime;
     auto autopilot = game::makeAutopilot(rt, nullptr);

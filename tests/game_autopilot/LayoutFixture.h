@@ -9,6 +9,7 @@
 
 #include "GameApp.h"
 #include "engine/scene/Runtime.h"
+#include "engine/data/BuildList.h"
 #include "engine/data/SceneFile.h"
 #include "engine/platform/Paths.h"
 #include "engine/store/SettingsStore.h"
@@ -25,26 +26,28 @@ inline sl::Json readAssetJson(const std::string& rel) {
 // A layout file of tools/levels/layouts/ (next to the asset directory in the source tree).
 inline sl::Json readLayoutFile(const std::string& stem) { return readAssetJson("../tools/levels/layouts/" + stem + ".json"); }
 
+// A layout in play. With the level: the real level scene ("Level1" for a challenge layout, "FreeMode" for a free
+// one) with the settings that pick the layout and the vehicle, as level selection and the shop leave them.
+// Without: a scene holding only the layout template.
 struct LayoutLevel {
-    // `layout`: e.g. "challenge02"; start position and heading as the layout file gives them.
-    LayoutLevel(const std::string& layout, glm::vec3 start, float heading, bool withLevel = true, int vehicle = 5) {
+    explicit LayoutLevel(const std::string& layout, int vehicle = 5, bool withLevel = true) {
         sl::setAssetDirectory(STUNTLANE_ASSET_DIR);
-        sl::Json scene = withLevel ? readAssetJson("scenes/Level1.json") : sl::Json{{"objects", sl::Json::array()}};
-        sl::Json kept = sl::Json::array();
-        for (auto& o : scene["objects"]) {
-            const std::string name = o.value("name", "");
-            if (name == "Practice" || name == "Environment")
-                continue;
-            if (name == "Vehicles")
-                for (auto& v : o["children"]) {
-                    v["position"] = {start.x, start.y, start.z};
-                    v["rotation"] = {0.0f, heading, 0.0f};
-                }
-            kept.push_back(o);
+        sl::SettingsStore& store = game.runtime.store();
+        store.setInt("SelectedCar", vehicle);
+        if (withLevel) {
+            const bool free = layout.rfind("free", 0) == 0;
+            const int number = std::stoi(layout.substr(free ? 4 : 9));
+            store.setInt(free ? "Current_FreeMode" : "C_Level", number);
+            store.setInt("ModeSelection", free ? 1 : 0);
+            if (auto r = sl::loadBuildList(game.runtime.scenes(), "scenes/BuildList.json"); !r) {
+                loaded = r;
+                return;
+            }
+            loaded = game.runtime.scenes().loadSceneNow(free ? "FreeMode" : "Level1");
+            return;
         }
-        kept.push_back({{"template", "templates/levels/" + layout + ".json"}, {"name", layout}});
-        scene["objects"] = kept;
-        game.runtime.store().setInt("SelectedCar", vehicle);
+        sl::Json scene{{"objects", sl::Json::array({{{"template", "templates/levels/" + layout + ".json"},
+                                                      {"name", layout}}})}};
         const std::string text = scene.dump();
         game.runtime.scenes().addScene({"LayoutLevel", "", [text](sl::Scene& s) {
                                             return sl::loadSceneJson(s, sl::Json::parse(text), "LayoutLevel.json");

@@ -35,7 +35,7 @@ TEST(LayoutTemplates, EveryLayoutCarriesWhatTheLevelFindsInIt) {
     int spinners = 0;
     for (const std::string& name : allLayouts()) {
         SCOPED_TRACE(name);
-        sltest::LayoutLevel level(name, {0, 0.6f, 0}, 0, /*withLevel=*/false);
+        sltest::LayoutLevel level(name, 5, /*withLevel=*/false);
         ASSERT_TRUE(level.loaded.ok()) << level.loaded.error();
         sl::Scene& scene = *level.game.runtime.scenes().activeScene();
 

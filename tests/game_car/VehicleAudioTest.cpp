@@ -1,6 +1,7 @@
 // The car's sound on scripted drives of a real car: the engine's simulated gearbox, the skid following the
 // slip, one impact sound per impact event.
 #include "CarFixture.h"
+#include "game/car/GroundMaterialManager.h"
 #include "game/car/VehicleAudio.h"
 
 namespace sltest {
@@ -92,6 +93,50 @@ TEST_F(VehicleAudioTest, AnImpactPlaysOneSoundPerEvent) {
     body->setVelocity({0, 0, 12});
     step(150);
     EXPECT_EQ(audio->oneShotsPlayed() - before, events - eventsBefore);
+}
+
+} // namespace
+} // namespace sltest
+
+namespace sltest {
+namespace {
+
+class SoftGroundTest : public CarFixture {
+protected:
+    void SetUp() override {
+        CarFixture::SetUp();
+        auto& m = scene->createObject("GroundMaterials").addComponent<game::GroundMaterialManager>();
+        m.groundMaterials = {{"asphalt", 1.0f, 0.1f, {}, {}, game::GroundMaterial::SurfaceType::Hard},
+                             {"grass", 0.7f, 1.2f, {}, {}, game::GroundMaterial::SurfaceType::Soft}};
+        sl::SceneObject& grass = scene->createObject("grass");
+        grass.transform().setPosition({0, -0.01f, 40});
+        auto& box = grass.addComponent<sl::BoxCollider>();
+        box.setSize({40, 0.04f, 40});
+        box.setMaterial({"grass", 0.65f, 0.0f});
+        spawnCar(1);
+    }
+};
+
+TEST_F(SoftGroundTest, GrassIsFoundUnderTheWheelsAndRollsOffRoad) {
+    auto* audio = car->object().findComponent<game::VehicleAudio>();
+    sl::AudioSource* offroad = audio->wheels.offroadAudioSource.get();
+    ASSERT_TRUE(offroad);
+    EXPECT_EQ(wheel(0).groundMaterial->physicMaterial, "asphalt");
+    EXPECT_FALSE(offroad->isPlaying());
+    body->setPosition({0, 0.1f, 40});
+    body->setVelocity({0, 0, 10});
+    step(10);
+    for (const auto& wd : car->wheelData()) {
+        ASSERT_TRUE(wd.groundMaterial);
+        EXPECT_EQ(wd.groundMaterial->surfaceType, game::GroundMaterial::SurfaceType::Soft);
+    }
+    EXPECT_TRUE(offroad->isPlaying());
+    EXPECT_GT(audio->offroadSpeed(), 5.0f);
+    EXPECT_GT(offroad->pitch(), audio->wheels.offroadMinPitch);
+    drive(0, 1);
+    step(300);
+    EXPECT_LT(audio->offroadSpeed(), 0.02f);
+    EXPECT_FALSE(offroad->isPlaying()) << "below the cut-out speed it stops";
 }
 
 } // namespace

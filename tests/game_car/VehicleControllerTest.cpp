@@ -61,6 +61,28 @@ TEST_F(VehicleControllerTest, DriveAndBrakeNetOutOnEachWheelAndInputsAreClamped)
     EXPECT_EQ(car->steerInput, 1.5f) << "steering is not clamped by the controller";
 }
 
+TEST_F(VehicleControllerTest, TiesBetweenBrakeAndHandbrakeGoToTheHandbrake) {
+    spawnCar(1);
+    car->absEnabled = false;
+    car->brakeMode = VC::BrakeMode::Slip; // the service brake lets the wheel slip up to 2 m/s
+    car->maxBrakeSlip = 2;
+    car->handbrakeMode = VC::BrakeMode::Ratio; // this handbrake never slows the wheel against the ground
+    car->maxHandbrakeRatio = 0;
+    struct Case {
+        float brake, handbrake, wheelSlip;
+        const char* what;
+    } cases[] = {{0.9f, 0.9f, 0.0f, "a tie: the handbrake's settings"},
+                 {0.95f, 0.9f, -2.0f, "the service brake ahead: its settings"}};
+    for (const Case& c : cases) {
+        body->setVelocity(car->transform().forward() * 10.0f);
+        drive(0, c.brake, 0, c.handbrake);
+        step();
+        const auto& rl = wheel(2); // rear left: both brakes
+        ASSERT_TRUE(rl.grounded && rl.isBraking) << c.what;
+        EXPECT_NEAR(rl.angularVelocity * rl.collider->radius() - rl.localVelocity.y, c.wheelSlip, 0.05f) << c.what;
+    }
+}
+
 TEST_F(VehicleControllerTest, StabilityAidLimitsTheSteeringBySpeed) {
     spawnCar(1);
     car->espEnabled = true;
@@ -143,6 +165,23 @@ TEST_F(VehicleControllerTest, AcceleratesHoldsItsLineAndStopsUnderBraking) {
     EXPECT_LT(std::fabs(forwardSpeed()), 0.3f);
     EXPECT_LT(car->transform().position().z - z0, 40.0f);
     EXPECT_GT(car->transform().position().z - z0, 15.0f) << "no stronger than the tyres allow";
+}
+
+TEST_F(VehicleControllerTest, OnASlopeTheBrakeHoldsTheCarAndWithoutInputItRolls) {
+    sl::SceneObject& slope = scene->createObject("slope");
+    slope.transform().setPosition({0, 2.0f, 0});
+    slope.transform().setLocalEulerAngles({-8, 0, 0}); // rising towards +z
+    slope.addComponent<sl::BoxCollider>().setSize({20, 0.5f, 40});
+    spawnCar(1, {0, 2.6f, 0}, 5);
+    drive(0, 1);
+    step(150);
+    const glm::vec3 held = car->transform().position();
+    step(100);
+    EXPECT_LT(glm::distance(car->transform().position(), held), 0.05f) << "the brake holds it on an 8 degree slope";
+    drive(0);
+    step(100);
+    EXPECT_LT(car->transform().position().z, held.z - 1.0f) << "released, it rolls down";
+    EXPECT_LT(std::fabs(car->transform().position().x - held.x), 0.3f) << "without creeping sideways";
 }
 
 TEST_F(VehicleControllerTest, ImpactsRaiseTheEventOnceAveragedAndScrapingIsADrag) {

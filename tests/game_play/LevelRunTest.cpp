@@ -93,8 +93,13 @@ TEST(Countdown, PauseButtonFreezesTheClock) {
     l.controller().pausebuttonclicked();
     EXPECT_TRUE(l.shown("PauseMenu"));
     EXPECT_EQ(l.rt().time().timeScale, 0.0f);
+    const auto steps = l.rt().time().physicsStepCount;
     l.seconds(5.0f);
     EXPECT_FLOAT_EQ(GamePlayScript::currentTime, before);
+    EXPECT_EQ(l.rt().time().physicsStepCount, steps); // physics stands still too
+    l.rt().time().timeScale = 1.0f;                   // as the menu's resume does
+    l.seconds(1.0f);
+    EXPECT_NEAR(GamePlayScript::currentTime, before - 1.0f, 0.02f);
 }
 
 struct CompletionCase {

@@ -4,6 +4,7 @@
 
 #include "MotorbikeFixture.h"
 #include "engine/anim/AnimationController.h"
+#include "engine/physics/Joint.h"
 #include "game/rider/biker_logic_mecanimBike.h"
 
 namespace {
@@ -164,6 +165,49 @@ TEST_F(Rider, HandsReachTheirGripsInThePose) {
     const glm::vec3 leftHand = bone("root/Hips/Spine/Chest/lShoulder/lArm/lForearm/lHand").position();
     EXPECT_LT(glm::distance(rightHand, rider->IK_rightHandTarget->position()), 0.01f);
     EXPECT_LT(glm::distance(leftHand, rider->IK_leftHandTarget->position()), 0.01f);
+}
+
+} // namespace
+
+namespace {
+
+// The committed ragdoll template: the rider's eleven bones each with a body, ten joints, dropped from 2 m with a
+// crash's speed onto the ground: it comes to rest within its limits.
+TEST_F(Rider, RagdollTemplateFallsAndSettlesWithinItsLimits) {
+    auto t = sl::Template::load("templates/char_ragDoll.json");
+    ASSERT_TRUE(t) << t.error();
+    sl::SceneObject* doll = sl::spawn(**t, *scene, {20, 2.0f, 0}, glm::quat(1, 0, 0, 0));
+    ASSERT_NE(doll, nullptr);
+    EXPECT_EQ(doll->name(), "char_ragDoll(Clone)");
+    std::vector<sl::RigidBody*> bodies;
+    std::vector<sl::Joint*> joints;
+    for (const char* path : game::kRiderBones) {
+        sl::SceneObject* b = doll->findChild(path);
+        ASSERT_NE(b, nullptr) << path;
+        ASSERT_NE(b->findComponent<sl::RigidBody>(), nullptr) << path;
+        bodies.push_back(b->findComponent<sl::RigidBody>());
+        if (auto* j = b->findComponent<sl::Joint>())
+            joints.push_back(j);
+    }
+    EXPECT_EQ(joints.size(), 10u);
+    for (sl::RigidBody* b : bodies)
+        b->setVelocity({3, 0, 5});
+    float worstOver = 0.0f;
+    for (int i = 0; i < 250; ++i) {
+        step();
+        for (const sl::Joint* j : joints) {
+            ASSERT_TRUE(j->connected());
+            worstOver = std::max(worstOver, j->kind == sl::JointKind::Hinge
+                                                ? std::max(j->hingeDegrees() - j->upperLimit, j->lowerLimit - j->hingeDegrees())
+                                                : j->swingDegrees() - j->swingLimit);
+        }
+    }
+    EXPECT_LT(worstOver, 10.0f) << "degrees past a limit at worst";
+    for (sl::RigidBody* b : bodies) {
+        EXPECT_LT(glm::length(b->velocity()), 0.1f) << b->object().path();
+        EXPECT_LT(b->transform().position().y, 0.6f) << b->object().path() << " lies on the ground";
+        EXPECT_GT(b->transform().position().y, -0.05f) << b->object().path();
+    }
 }
 
 } // namespace

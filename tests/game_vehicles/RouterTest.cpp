@@ -61,8 +61,8 @@ TEST(Routers, VehicleManagerTableForNumbers0To11) {
         g.runtime.store().setInt("SelectedCar", n);
         sl::LogCapture log;
         ASSERT_TRUE(g.load("Level1", levelJson("VehicleManager")).ok());
-        // Outside 1 ... 10 the router falls back to motorbike 5 with its controls.
-        const Routed expected = n >= 1 && n <= 4 ? kCar : n >= 8 && n <= 10 ? kCycle : kBike;
+        // Outside 1 ... 10 the router falls back to car 1 with its controls.
+        const Routed expected = n >= 5 && n <= 7 ? kBike : n >= 8 && n <= 10 ? kCycle : kCar;
         EXPECT_TRUE(routed(g.runtime) == expected) << "vehicle " << n;
         EXPECT_TRUE(log.contains("SELCted CAR" + std::to_string(n), "game"));
         if (n >= 1 && n <= 10) {
@@ -73,10 +73,10 @@ TEST(Routers, VehicleManagerTableForNumbers0To11) {
             for (int i = 1; i <= 10; ++i)
                 EXPECT_EQ(g.runtime.scenes().find("Vehicles/V" + std::to_string(i)) != nullptr, i == n);
         } else {
-            // A fresh install (0) or a bad number: the first vehicle that rides, said in the log.
-            EXPECT_EQ(game::VehicleManager::SelectedCar->name(), "V5");
-            EXPECT_EQ(game::VehicleManager::defaultVehicle, 4);
-            EXPECT_TRUE(log.contains("driving vehicle 5 instead", "game"));
+            // A fresh install (0) or a bad number: car 1, the vehicle a new player owns, said in the log.
+            EXPECT_EQ(game::VehicleManager::SelectedCar->name(), "V1");
+            EXPECT_EQ(game::VehicleManager::defaultVehicle, 0);
+            EXPECT_TRUE(log.contains("driving vehicle 1 instead", "game"));
         }
     }
 }

@@ -67,7 +67,14 @@ TEST(Mesh, FromDataComputesWhatIsLeftOut) {
     for (const auto& n : r->normals)
         EXPECT_NEAR(n.y, 1.0f, 1e-6f);
     EXPECT_EQ(r->uvs.size(), 3u);
+    EXPECT_TRUE(r->colors.empty()); // no vertex colours: the material colour alone
     EXPECT_EQ(r->boundsMax, glm::vec3(1, 0, 1));
+
+    const auto coloured = meshFromJson(nlohmann::json::parse(
+        R"({"positions": [0,0,0, 1,0,0, 0,0,1], "indices": [0,2,1], "colors": [1,0,0,1, 0,1,0,1, 0,0,1,0.5]})"),
+                                       "meshes/tri.json");
+    ASSERT_TRUE(coloured.ok()) << coloured.error();
+    EXPECT_EQ(coloured->colors[2], glm::vec4(0, 0, 1, 0.5f));
 }
 
 TEST(Mesh, FromDataNamesTheFileAndFieldOfAFault) {
@@ -80,6 +87,8 @@ TEST(Mesh, FromDataNamesTheFileAndFieldOfAFault) {
         {R"({"positions": [0,0], "indices": []})", "field 'positions'"},
         {R"({"positions": [0,0,0, 1,0,0, 0,1,0], "indices": [0,1,2], "normals": [0,1,0]})", "field 'normals'"},
         {R"({"positions": [0,0,0, 1,0,0, 0,1,0], "indices": [0,1,2], "uvs": [0,0]})", "field 'uvs'"},
+        {R"({"positions": [0,0,0, 1,0,0, 0,1,0], "indices": [0,1,2], "colors": [1,1,1]})", "field 'colors'"},
+        {R"({"positions": [0,0,0], "indices": [], "colors": [1,1,"x",1]})", "field 'colors', entry 2"},
         {R"({"positions": [0,"a",0], "indices": []})", "entry 1 is not a number"},
         {R"([1, 2])", "one object"},
     };

@@ -357,5 +357,39 @@ TEST_F(GlTest, ARenderScaleDrawsTheSceneSmallerAndTheScreenLayerAtFullResolution
     renderer().setRenderScale(1.0f);
 }
 
+// A box whose left half follows bone 0 and right half bone 1: moving bone 1 to the right stretches it.
+TEST_F(GlTest, SkinnedMeshFollowsItsBonePalette) {
+    MeshData mesh = primitives::box();
+    for (const glm::vec3& p : mesh.positions) {
+        mesh.joints.push_back(glm::u16vec4(p.x < 0.0f ? 0 : 1, 0, 0, 0));
+        mesh.weights.push_back(glm::vec4(1, 0, 0, 0));
+    }
+    mesh.inverseBind.assign(2, glm::mat4(1.0f));
+    mesh.finish();
+    const glm::mat4 palette[2] = {glm::translate(glm::mat4(1.0f), {0, 0, 5}),
+                                  glm::translate(glm::mat4(1.0f), {1.5f, 0, 5})};
+    DrawLists lists;
+    lists.environment.fog = false;
+    lists.light.present = true;
+    lists.light.direction = {0.2f, -0.3f, 1.0f};
+    SkinnedDrawItem s;
+    s.mesh = &mesh;
+    s.palette = palette;
+    s.boneCount = 2;
+    s.color = {1, 0, 0, 1};
+    lists.skinned.push_back(s);
+    renderer().beginFrame(size().x, size().y);
+    renderer().drawView(plainView(), lists);
+    renderer().readPixels(frame_);
+    const int w = size().x, h = size().y;
+    // A plain 1 m box at 5 m covers the middle; the stretched one reaches 2 m to the right of it.
+    const glm::ivec3 middle = pixel(frame_, w / 2, h / 2), right = pixel(frame_, w / 2 + w / 6, h / 2),
+                     farRight = pixel(frame_, w - 3, h / 2);
+    EXPECT_GT(middle.r, 100);
+    EXPECT_GT(right.r, 100) << "the right half followed its bone";
+    EXPECT_LT(farRight.r, 20);
+    EXPECT_GE(renderer().stats().drawCalls, 1);
+}
+
 } // namespace
 } // namespace sl

@@ -118,6 +118,13 @@ public:
             ++routineSteps;
         }
     }
+    int realSteps = 0;
+    sl::Routine realCountdown() {
+        for (int i = 0; i < 2; ++i) {
+            co_await sl::wait_for_real(1.0f);
+            ++realSteps;
+        }
+    }
 };
 
 TEST(Frame, DelayedCallsAndRoutinesRunOnScaledTimeAndDieWithTheirObject) {
@@ -133,11 +140,18 @@ TEST(Frame, DelayedCallsAndRoutinesRunOnScaledTimeAndDieWithTheirObject) {
     Delayed& d = obj.addComponent<Delayed>();
     d.invoke("Fire", 1.0f);
     d.startRoutine(d.countdown());
+    d.startRoutine(d.realCountdown());
     EXPECT_TRUE(d.isInvoking("Fire"));
 
-    runtime.time().timeScale = 0.0f; // paused: nothing moves
-    for (int i = 0; i < 100; ++i)
+    runtime.time().timeScale = 0.0f; // paused: nothing on game time moves; real-time waits run on
+    for (int i = 0; i < 9; ++i)
         runtime.frame(0.1f);
+    EXPECT_EQ(d.realSteps, 0);
+    runtime.frame(0.11f);
+    EXPECT_EQ(d.realSteps, 1) << "one second of real time while paused";
+    for (int i = 0; i < 90; ++i)
+        runtime.frame(0.1f);
+    EXPECT_EQ(d.realSteps, 2);
     EXPECT_EQ(d.fired, 0);
     EXPECT_EQ(d.routineSteps, 0);
 
@@ -255,6 +269,61 @@ TEST(Frame, ObjectsKeptAcrossLoadsSurviveAndAFailedLoadKeepsTheScene) {
     EXPECT_TRUE(log.contains("failed to load and was not started", "scene"));
     runtime.scenes().loadScene("Nowhere");
     EXPECT_TRUE(log.contains("not in the build list", "scene"));
+}
+
+} // namespace
+
+namespace {
+
+// Hooks by counting: each kind overrides one hook only.
+struct Counts {
+    std::vector<std::string> calls;
+};
+class Stepper : public sl::Component {
+public:
+    Counts* log = nullptr;
+    std::string tag;
+    void onPhysicsStep() override { log->calls.push_back(tag + ".step"); }
+};
+class Framer : public sl::Component {
+public:
+    Counts* log = nullptr;
+    std::string tag;
+    void onFrame() override { log->calls.push_back(tag + ".frame"); }
+    void onDraw() override { log->calls.push_back(tag + ".draw"); }
+};
+class Quiet : public sl::Component {}; // no hooks of its own
+
+TEST(Frame, ComponentsWithoutAHookAreSkippedAndTheOthersKeepTheirOrder) {
+    sl::Runtime runtime;
+    sl::Scene& scene = runtime.scenes().startEmptyScene("hooks");
+    Counts log;
+    auto add = [&](auto& c, const char* tag) {
+        c.log = &log;
+        c.tag = tag;
+    };
+    for (int i = 0; i < 50; ++i)
+        scene.createObject("quiet").addComponent<Quiet>();
+    add(scene.createObject("a").addComponent<Framer>(), "a");
+    add(scene.createObject("b").addComponent<Stepper>(), "b");
+    sl::SceneObject& c = scene.createObject("c");
+    add(c.addComponent<Framer>(), "c");
+    for (int f = 0; f < 3; ++f) {
+        log.calls.clear();
+        runtime.frame(0.02f); // one physics step a frame
+        EXPECT_EQ(log.calls, (std::vector<std::string>{"b.step", "a.frame", "c.frame", "a.draw", "c.draw"}))
+            << "frame " << f;
+    }
+    // Objects that come and go: a destroyed one is no longer called, a new one joins at the end, an object
+    // switched off and on again is called again.
+    scene.destroy(scene.find("a")->transform().object());
+    add(scene.createObject("d").addComponent<Framer>(), "d");
+    c.setActive(false);
+    runtime.frame(0.02f);
+    c.setActive(true);
+    log.calls.clear();
+    runtime.frame(0.02f);
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"b.step", "c.frame", "d.frame", "c.draw", "d.draw"}));
 }
 
 } // namespace

@@ -12,6 +12,40 @@ The root's origin is on the ground under the middle of the car when it rests. Ru
 """
 import json
 import math
+import os
+
+MODEL_NAMES = {1: "hatchback", 2: "sports", 3: "pickup", 4: "van"}
+
+
+def model_parts(n):
+    """The parts of car n's model (tools/models/car_*.py writes them), or None before the model is made."""
+    path = os.path.join("assets", "meshes", "cars", MODEL_NAMES[n], "parts.json")
+    if not os.path.exists(path):
+        return None
+    with open(path) as f:
+        return json.load(f)
+
+
+def model_body(manifest):
+    """The body drawn from the model's parts, each at its centre (so the body deformation can move it)."""
+    parts = []
+    for p in manifest["parts"]:
+        material = {"color": p["colour"]}
+        if p["emissive"]:
+            material["emissive"] = p["colour"][:3]
+        parts.append({"name": p["name"], "position": p["centre"], "components": [
+            {"type": "MeshDrawer", "fields": {"mesh": p["mesh"], "material": material}}]})
+    return {"name": "Body", "children": parts}
+
+
+def model_wheel(name, x, z, y, manifest):
+    """A wheel from the model; the left ones turned round so their rims face out."""
+    kids = [{"name": w["name"], "components": [{"type": "MeshDrawer", "fields": {
+        "mesh": w["mesh"], "material": {"color": w["colour"]}}}]} for w in manifest["wheel"]]
+    look = {"name": "Look", "children": kids}
+    if x < 0:
+        look["rotation"] = [0, 180, 0]
+    return {"name": name, "position": [x, y, z], "children": [look]}
 
 DARK = [0.08, 0.08, 0.09, 1]
 TYRE = [0.11, 0.11, 0.12, 1]
@@ -190,6 +224,7 @@ def car_template(n):
         "maxBrakeForce": c["maxBrakeForce"], "tcEnabled": c["tc"], "absEnabled": c["abs"],
         "espEnabled": c["esp"], "espRatio": c["espRatio"], "defaultGroundGrip": 1.0, "defaultGroundDrag": 0.1}}
     audio_children, audio = car_audio(c)
+    model = model_parts(n)
     body_size = [W, bh + ch * 0.8, L]
     body_centre = [0, h0 + (bh + ch * 0.8) / 2, 0]
     return {
@@ -201,6 +236,8 @@ def car_template(n):
                                                "material": {"name": "car_body", "friction": 0.4, "bounciness": 0.05}}},
             controller,
             audio,
+            {"type": "CarEffects", "fields": {"marks": "Effects/TyreMarks", "body": "Body",
+                                              "markWidth": round(0.55 * r, 3)}},
             {"type": "VehicleNitro"},
             {"type": "VehicleViewConfig", "fields": {"viewDistance": vd, "viewHeight": vh, "viewHeight_Ratio": vr}},
         ],
@@ -213,9 +250,12 @@ def car_template(n):
             {"name": "CoM", "position": [0, h0 + bh * 0.35, 0.05 if c["drive"] == "front" else -0.05]},
             *[{"name": f"Wheel{k}", "position": [x, top_y, z], "components": [wheel_collider(c, k[0] == "F")]}
               for k, (x, z) in spots.items()],
-            {"name": "Wheels", "children": [wheel_mesh(k, x, z, r, c) for k, (x, z) in spots.items()]},
-            body_look(c),
+            {"name": "Wheels", "children": [model_wheel(k, x, z, r, model) if model else wheel_mesh(k, x, z, r, c)
+                                            for k, (x, z) in spots.items()]},
+            model_body(model) if model else body_look(c),
             audio_children,
+            {"name": "Effects", "children": [{"name": "TyreMarks", "components": [
+                {"type": "DecalBatch", "fields": {"capacity": 3000, "fadePerSecond": 0.012}}]}]},
         ],
     }
 

@@ -22,8 +22,8 @@ sys.path.insert(0, HERE)
 
 from layout_file import LayoutError, load_layout  # noqa: E402
 from pieces import BUILDERS, ROAD_LIFT, Layout, default_speed  # noqa: E402
-from scenery import environment, ground, make_buckets, scatter  # noqa: E402
-from track_geometry import Cursor  # noqa: E402
+from scenery import environment, ground, horizon, make_buckets, scatter  # noqa: E402
+from track_geometry import Cursor, merged_mesh_json  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(HERE))
 LAYOUT_DIR = os.path.join(HERE, "layouts")
@@ -47,15 +47,19 @@ def build(layout_data):
         kmh = piece["speed"] or default_speed(piece["piece"], piece["params"], layout_data["speed"])
         cursor = BUILDERS[piece["piece"]](layout, cursor, piece["params"], kmh)
 
+    # Two meshes with vertex colours: what casts shadows (road, walls, planks, rails) and the flat paint on top.
     meshes, drawers, col_v, col_i = {}, [], [], []
-    for key, bucket in layout.buckets.items():
-        if not bucket.indices:
+    for name, shadows in (("Surfaces", True), ("Paint", False)):
+        group = [b for b in layout.buckets.values() if b.indices and b.shadows == shadows]
+        if not group:
             continue
-        mesh_path = f"meshes/levels/{stem}/{key}.json"
-        meshes[mesh_path] = bucket.mesh_json()
-        drawers.append({"name": key.capitalize(), "components": [{"type": "MeshDrawer", "fields": {
-            "mesh": mesh_path, "material": {"color": bucket.colour}, "castShadows": bucket.shadows}}]})
-        if bucket.collide:
+        mesh_path = f"meshes/levels/{stem}/{name.lower()}.json"
+        meshes[mesh_path] = merged_mesh_json(group)
+        drawers.append({"name": name, "components": [{"type": "MeshDrawer", "fields": {
+            "mesh": mesh_path, "material": {"color": [1, 1, 1, 1]}, "castShadows": shadows,
+            "receiveShadows": True}}]})
+    for bucket in layout.buckets.values():
+        if bucket.collide and bucket.indices:
             base = len(col_v)
             col_v += bucket.positions
             col_i += [base + i for i in bucket.indices]
@@ -73,7 +77,8 @@ def build(layout_data):
     speeds = [round(s, 2) for _, s in layout.waypoints]
     line = {"name": "RacingLine", "components": [{"type": "RacingLine", "fields": {
         "points": points, "speeds": speeds}}]}
-    scenery = {"name": "Scenery", "children": scatter(layout_data["theme"], layout_data["seed"], layout.centre)}
+    scenery = {"name": "Scenery", "children": scatter(layout_data["theme"], layout_data["seed"], layout.centre) +
+               horizon(layout_data["theme"], layout_data["seed"], centre, extent)}
     template = {"name": template_name(stem), "components": [
         {"type": "LayoutCountdown", "fields": {"levelTime": layout_data["time"]}}], "children": [
         track, environment(layout_data["theme"]), *ground(layout_data["theme"], centre, extent), line,
@@ -126,6 +131,15 @@ def main(argv):
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "w", encoding="utf-8") as f:
                 f.write(text)
+    # Mesh files a layout no longer makes (a surface it dropped) go, so nothing unused stays committed.
+    for stem in {os.path.basename(rel).removesuffix(".json") for rel in outputs if rel.startswith("assets/templates/")}:
+        mesh_dir = os.path.join(ROOT, "assets", "meshes", "levels", stem)
+        for name in sorted(os.listdir(mesh_dir)) if os.path.isdir(mesh_dir) else []:
+            rel = f"assets/meshes/levels/{stem}/{name}"
+            if rel not in outputs:
+                stale.append(rel)
+                if not check:
+                    os.remove(os.path.join(ROOT, rel))
     if check and stale:
         print("out of date (run tools/levels/make_layouts.py): " + ", ".join(stale), file=sys.stderr)
         return 1

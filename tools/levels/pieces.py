@@ -36,6 +36,8 @@ PARAMS = {
                "run": ("number", 1.2, 0.4, 4, "m per step")},
     "bumps": {"count": ("int", REQUIRED, 1, 30, "count"), "height": ("number", 0.25, 0.05, 0.8, "m"),
               "spacing": ("number", 4, 2, 12, "m between crests")},
+    "rollers": {"count": ("int", REQUIRED, 1, 20, "count"), "spacing": ("number", 3, 1.5, 10, "m between logs"),
+                "diameter": ("number", 0.3, 0.2, 0.4, "m")},
     "hurdle": {"length": ("number", 16, 8, 60, "m"),
                "side": ("side", "left", None, None, "side of the road the hurdle stands on")},
     "slalom": {"length": ("number", REQUIRED, 16, 200, "m"), "hurdles": ("int", REQUIRED, 2, 12, "count"),
@@ -79,7 +81,7 @@ def default_speed(piece, params, layout_speed):
     if kind in ("curve", "banked"):
         a = LATERAL_ACCEL * (1.6 if kind == "banked" else 1.0)
         return min(layout_speed, 3.6 * math.sqrt(a * params["radius"]))
-    return {"plank": 18, "bridge": 30, "stairs": 14, "bumps": 22, "hurdle": 30, "slalom": 24,
+    return {"plank": 18, "bridge": 30, "stairs": 14, "bumps": 22, "rollers": 26, "hurdle": 30, "slalom": 24,
             "jump": max(layout_speed, 45)}.get(kind, layout_speed)
 
 
@@ -309,6 +311,28 @@ def bumps(layout, cursor, p, kmh):
     return advance(cursor, length)
 
 
+def rollers(layout, cursor, p, kmh):
+    """Logs across the road that turn as the rider rolls over them, half sunk into the road. Each log's turning
+    part is named "Cylinder002", so the level spins it about its own forward axis, laid across the road; the
+    collider is a capsule on a sibling that stays put (a log turning about its own axis keeps its shape)."""
+    n, s, d = p["count"], p["spacing"], p["diameter"]
+    length = (n + 1) * s
+    sweep(layout, line_samples(cursor, length), layout.width / 2)
+    for i in range(n):
+        at = cursor.ahead(s * (i + 1), 0, -0.15 * d)  # the log stands out 0.35 of its diameter
+        layout.objects.append({"name": layout.name("Roller"), "position": rnd(at),
+                               "rotation": [0, round(cursor.heading + 90, 2), 0], "children": [
+            {"name": "Log", "components": [{"type": "CapsuleCollider", "fields": {
+                "radius": round(d / 2, 3), "height": round(layout.width, 3), "direction": 2}}]},
+            {"name": "Cylinder002", "children": [
+                {"name": "Wood", "rotation": [90, 0, 0], "scale": [d, layout.width - 0.1, d],
+                 "components": [renderer("cylinder", [0.55, 0.36, 0.2, 1])]},
+                {"name": "Band", "rotation": [90, 0, 0], "scale": [d * 1.02, 0.25, d * 1.02],
+                 "components": [renderer("cylinder", [0.85, 0.7, 0.2, 1])]}]}]})
+    add_line(layout, cursor, length, kmh, every=s / 2)
+    return advance(cursor, length)
+
+
 def hurdle_object(layout, point, heading):
     """A striped barrier on the road: solid, tagged "Hurdle" (touching it ends the run)."""
     name = layout.name("Hurdle")
@@ -455,7 +479,7 @@ def finish(layout, cursor, p, kmh):
 
 
 BUILDERS = {"straight": straight, "curve": curve, "banked": banked, "climb": climb, "drop": drop, "jump": jump,
-            "plank": plank, "bridge": bridge, "stairs": stairs, "bumps": bumps, "hurdle": hurdle,
+            "plank": plank, "bridge": bridge, "stairs": stairs, "bumps": bumps, "rollers": rollers, "hurdle": hurdle,
             "slalom": slalom, "checkpoint": checkpoint, "spinner": spinner, "finish": finish}
 assert set(BUILDERS) == set(PARAMS), "every piece needs a builder and a parameter list"
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Puts the models and the rider on the three motorbike templates (assets/templates/motorbike5-7.json):
+"""Puts the models and the rider on the three motorbike templates (assets/templates/motorbike5-7.json), and the
+rider on the three bicycle templates (bicycle8-10.json, after tools/levels/make_bicycles.py has made them):
 
     python3 tools/levels/riders.py
 
@@ -32,7 +33,9 @@ def rider(n):
 
 
 def strip(obj):
-    obj["children"] = [c for c in obj.get("children", []) if c.get("name") not in ADDED]
+    if "children" not in obj:
+        return
+    obj["children"] = [c for c in obj["children"] if c.get("name") not in ADDED]
     for c in obj["children"]:
         strip(c)
 
@@ -72,6 +75,37 @@ def dress(n):
         f.write("\n")
 
 
+def bicycle_rider():
+    return {
+        "model": "models/rider.glb", "name": "char_anim",
+        "components": [
+            {"type": "AnimationController", "fields": {"controller": "anim/rider_bicycle.json"}},
+            {"type": "biker_logic_mecanim", "fields": {
+                "camPoint": "lookTarget", "poi01": "lookTarget", "distanceToPoi": 0.0,
+                "IK_rightHandTarget": "fork/grip_right", "IK_leftHandTarget": "fork/grip_left",
+                "IK_rightLegTarget": "bicycle_pedals/pedal_right", "IK_leftLegTarget": "bicycle_pedals/pedal_left",
+                "ragDoll": "templates/char_ragDoll.json", "fakeCharPhysJoint": "sway", "bikeRideOn": "."}}]}
+
+
+def seat_bicycle(n):
+    """The rider stands on the template's "veloMan/seat" (the ground below the saddle), so the pedal stroke that
+    rocks veloMan rocks the rider; the crank's stunts move the chassis itself."""
+    path = os.path.join(ROOT, "templates", f"bicycle{n}.json")
+    with open(path) as f:
+        t = json.load(f)
+    strip(t)
+    find(t, "seat").setdefault("children", []).append(bicycle_rider())
+    t["children"] += [{"name": "sway"}, {"name": "lookTarget", "position": [0, 1.3, 12]}]
+    for c in find(t, "bicycle_pedals").get("components", []):
+        if c["type"] == "pedalControls":
+            c.setdefault("fields", {})["stuntBike"] = "."
+    with open(path, "w") as f:
+        json.dump(t, f, indent=1)
+        f.write("\n")
+
+
 if __name__ == "__main__":
     for n in (5, 6, 7):
         dress(n)
+    for n in (8, 9, 10):
+        seat_bicycle(n)

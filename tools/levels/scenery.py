@@ -62,7 +62,7 @@ def environment(theme):
 def ground(theme, centre, extent):
     """The ground: one plane to draw and one box to stand on, reaching well past the track."""
     t = THEMES[theme]
-    size = round(extent + 240, 1)
+    size = round(extent + 520, 1)
     c = [round(centre[0], 2), 0, round(centre[2], 2)]
     return [
         {"name": "Ground", "position": [c[0], -0.5, c[2]], "scale": [size, 1, size],
@@ -149,6 +149,46 @@ def prop(kind, rng):
                 part("Jib", "box", yellow, (4, 14, 0), (12, 0.8, 0.8)),
                 part("Counter", "box", rgb("#55565a"), (-3, 13.6, 0), (2, 1.4, 1.4))], 2.0
     raise ValueError(kind)
+
+
+# Far hills or mountains that close the horizon, by theme: (colour choices, snow caps).
+HORIZON = {
+    "meadow": (["#557f45", "#4c7440", "#62894d"], False),
+    "autumn": (["#7d7a3c", "#8a6a34", "#6f7240"], False),
+    "desert": (["#b9744a", "#c98a5c", "#a8643e"], False),
+    "snow": (["#8e9cab", "#9fabb8", "#7f8d9c"], True),
+    "dusk": (["#3f3a5a", "#4a4366", "#35344f"], False),
+    "harbour": (["#6f7f78", "#7b8a80"], False),
+}
+
+
+def horizon(theme, seed, centre, extent):
+    """A ring of hills well beyond the track, half sunk into the ground, fading into the fog; on the harbour a
+    stretch of sea along one side instead of half of them."""
+    rng = random.Random(seed * 7 + 1)
+    colours, caps = HORIZON[theme]
+    out = []
+    radius = extent / 2 + 110
+    count = 14
+    for i in range(count):
+        a = 2 * math.pi * (i + rng.uniform(-0.3, 0.3)) / count
+        if theme == "harbour" and math.cos(a) > 0.2:
+            continue  # the sea side
+        r = radius + rng.uniform(0, 60)
+        x, z = centre[0] + r * math.cos(a), centre[2] + r * math.sin(a)
+        w, h = rng.uniform(60, 110), rng.uniform(18, 40) * (1.6 if caps else 1.0)
+        children = [part("Hill", "sphere", rgb(rng.choice(colours)), (0, 0, 0), (w, 2 * h, w * rng.uniform(0.6, 1.0)))]
+        if caps:
+            children.append(part("Cap", "sphere", rgb("#f1f4f7"), (0, h * 0.78, 0), (w * 0.38, h * 0.5, w * 0.3)))
+        out.append({"name": f"Hill{len(out) + 1:02d}", "position": [round(x, 1), 0, round(z, 1)],
+                    "rotation": [0, round(rng.uniform(0, 360), 1), 0], "children": children})
+    if theme == "harbour":
+        sea_x = centre[0] + extent / 2 + 85
+        out.append({"name": "Sea", "position": [round(sea_x + 200, 1), 0.05, round(centre[2], 1)],
+                    "scale": [400, 1, 900], "components": [renderer("plane", rgb("#2f6f9a"), castShadows=False)]})
+        out.append({"name": "Quay", "position": [round(sea_x, 1), 0.4, round(centre[2], 1)],
+                    "scale": [1.5, 0.8, 900], "components": [renderer("box", rgb("#7d7f80"))]})
+    return out
 
 
 def scatter(theme, seed, centre_line, count=70, near=7.0, far=70.0):

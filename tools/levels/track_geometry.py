@@ -128,3 +128,15 @@ class MeshBucket:
     def mesh_json(self):
         r = lambda x: round(x, 3)
         return {"positions": [r(c) for p in self.positions for c in p], "indices": list(self.indices)}
+
+
+def merged_mesh_json(buckets):
+    """One mesh of several buckets, each bucket's colour on its vertices, so the renderer draws them in one call."""
+    r = lambda x: round(x, 3)
+    positions, indices, colours = [], [], []
+    for b in buckets:
+        base = len(positions) // 3
+        positions += [r(c) for p in b.positions for c in p]
+        indices += [base + i for i in b.indices]
+        colours += [r(c) for _ in b.positions for c in b.colour]
+    return {"positions": positions, "indices": indices, "colors": colours}

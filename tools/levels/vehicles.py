@@ -28,9 +28,10 @@ def motorbike_entries():
 
 
 def bicycle_entries():
-    """Vehicles 8-10."""
-    return [{"template": f"templates/bicycle{n}.json", "name": f"Cycle{n}", "active": False, "position": [0, 0.6, 0]}
-            for n in range(8, 11)]
+    """Vehicles 8-10. Each bicycle's chassis is named "rigid_bike" too, in a holder "Cycle8" ... "Cycle10"."""
+    return [{"name": f"Cycle{n}", "children": [
+        {"template": f"templates/bicycle{n}.json", "name": "rigid_bike", "active": False, "position": [0, 0.6, 0]}]}
+        for n in range(8, 11)]
 
 
 def vehicle_paths(root="Vehicles"):

@@ -71,7 +71,7 @@ def wheel(n, end, m):
         h = Vector((side * 0.035, math.cos(ang + off) * 0.022, math.sin(ang + off) * 0.022))
         q = Vector((side * 0.004, math.cos(ang) * inner, math.sin(ang) * inner))
         rim.append(C.cylinder_between(f"spoke{i}", h, q, 0.0012, m["alloy"], 4))
-    rims = C.join(f"cycle{n}_{end}_rim", rim)
+    rims = C.join(f"cycle{n}_{end}_wheel", rim)  # after the tyre by name: the tint lands on the tyre
     return [tyre, rims]
 
 

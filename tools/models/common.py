@@ -167,35 +167,6 @@ def set_origin(obj, point):
     obj.location = p
 
 
-def spoked_wheel(name, radius, tyre, width, rim_mat, tyre_mat, spoke_mat, spokes=28, hub=0.03, disc=None):
-    """A wheel around the x axis at the origin: tyre, rim, hub and crossed spokes (or discs)."""
-    parts = [torus_x(f"{name}_tyre", (0, 0, 0), radius - tyre, tyre, tyre_mat, 48, 12),
-             torus_x(f"{name}_rim", (0, 0, 0), radius - 2 * tyre, tyre * 0.35, rim_mat, 48, 8),
-             cylinder_x(f"{name}_hub", (0, 0, 0), hub, width * 0.9, spoke_mat, 16)]
-    rim_r = radius - 2.2 * tyre
-    if disc is None:
-        for i in range(spokes):
-            ang = 2 * math.pi * i / spokes
-            side = 1 if i % 2 == 0 else -1
-            off = math.pi / spokes * 3 * side  # tangential lacing: the spoke leaves the hub ahead or behind
-            h = Vector((side * width * 0.35, math.cos(ang + off) * hub, math.sin(ang + off) * hub))
-            r = Vector((side * width * 0.1, math.cos(ang) * rim_r, math.sin(ang) * rim_r))
-            parts.append(cylinder_between(f"{name}_spoke{i}", h, r, 0.0022, spoke_mat, 5))
-    else:
-        # disc = (count, colour material): solid cast wheels with arms.
-        count, arm_mat = disc
-        for i in range(count):
-            ang = 2 * math.pi * i / count
-            a = Vector((0, math.cos(ang) * hub, math.sin(ang) * hub))
-            b = Vector((0, math.cos(ang) * rim_r, math.sin(ang) * rim_r))
-            parts.append(cylinder_between(f"{name}_arm{i}", a, b, 0.018, arm_mat, 8, radius_b=0.012))
-    return join(name, parts)
-
-
-def brake_disc(name, x, radius, mat):
-    return cylinder_x(name, (x, 0, 0), radius, 0.006, mat, 32)
-
-
 def export(path_rel, objects=None, animations=False, skins=False):
     """Writes assets/models/<path_rel> as binary glTF."""
     path = os.path.join(MODELS, path_rel)

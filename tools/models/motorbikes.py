@@ -45,7 +45,6 @@ def template_layout(n):
     out["fork"] = pos(kids["fork"])
     lower = kids["fork"]["children"][0]
     # The chassis puts the lower fork 0.15 m below the front wheel mesh and the wheel back by (y + 0.4) / 5.
-    lower_y = (out["front_axle"].y - out["fork"].y) + 0.0 - 0.15 + (pos(kids["coll_front_wheel"]).y - out["front_axle"].y + out["front_axle"].y - pos(kids["coll_front_wheel"]).y)
     lower_local = Vector((0, pos(kids["coll_front_wheel"]["children"][0]).y - 0.15, lower["position"][2]))
     out["fork_lower"] = out["fork"] + lower_local
     out["front_axle"].z += (lower_local.y + 0.4) / -5.0
@@ -135,8 +134,10 @@ def wheel(n, end, L, m, style):
         rim.append(C.cylinder_x("disc", (-0.07, 0, 0), r * 0.36, 0.006, m["disc"], 32))
         rim.append(C.cylinder_x("sprocket", (0.07, 0, 0), r * 0.3, 0.008, m["engine"], 24))
     rims = C.join("rim", rim)
+    # The exporter writes nodes by name: "tyre" before "wheel", so the tyre is the first renderer the chassis
+    # finds for its drive and brake tint.
     tyre.name = f"bike{n}_{end}_tyre"
-    rims.name = f"bike{n}_{end}_rim"
+    rims.name = f"bike{n}_{end}_wheel"
     return [tyre, rims]
 
 

@@ -474,13 +474,19 @@ def main():
     C.export("rider.glb", [arm, rider], animations=True, skins=True)
     png = C.preview_arg()
     if png:
-        arm.animation_data.action = bpy.data.actions["pedal"]
+        # One picture per clip at a telling frame, seen from the rider's left front.
         for t in arm.animation_data.nla_tracks:
             t.mute = True
-        bpy.context.scene.frame_set(4)
-        C.render_preview(png, target=(0, -0.2, 0.9), distance=3.0, azimuth=60, elevation=10)
-        bpy.context.scene.frame_set(0)
+        shots = [("ride_center", 0), ("ride_lean_left", 0), ("ride_forward", 0), ("slow_foot_down", 0),
+                 ("pedal", 4), ("reverse_paddle", 9), ("bunnyHop", 12), ("manual", 15), ("backflip360", 20),
+                 ("rightflip180", 14)]
+        for name, frame in shots:
+            arm.animation_data.action = bpy.data.actions[name]
+            bpy.context.scene.frame_set(frame)
+            C.render_preview(png.replace(".png", f"_{name}.png"), target=(0, -0.2, 0.85), distance=3.0, azimuth=70,
+                             elevation=10, size=(320, 240), samples=8)
         arm.animation_data.action = None
+        bpy.context.scene.frame_set(0)
         for pb in arm.pose.bones:
             pb.matrix_basis = Matrix()
         C.render_preview(png.replace(".png", "_rest.png"), target=(0, 0, 0.9), distance=3.2, azimuth=20,

@@ -253,11 +253,11 @@ def icons():
         d.ellipse([46 * s, 46 * s, 82 * s, 82 * s], fill=0)
 
     def note(d, s):
-        d.ellipse([18 * s, 76 * s, 52 * s, 104 * s], fill=255)
-        d.ellipse([70 * s, 66 * s, 104 * s, 94 * s], fill=255)
-        d.rectangle([42 * s, 26 * s, 52 * s, 92 * s], fill=255)
-        d.rectangle([94 * s, 16 * s, 104 * s, 82 * s], fill=255)
-        d.polygon(p((42, 26), (104, 14), (104, 34), (42, 46)), fill=255)
+        d.ellipse([12 * s, 78 * s, 54 * s, 112 * s], fill=255)
+        d.ellipse([68 * s, 66 * s, 110 * s, 100 * s], fill=255)
+        d.rectangle([42 * s, 24 * s, 54 * s, 96 * s], fill=255)
+        d.rectangle([98 * s, 12 * s, 110 * s, 84 * s], fill=255)
+        d.polygon(p((42, 24), (110, 10), (110, 36), (42, 50)), fill=255)
 
     def music_off(d, s):
         note(d, s)

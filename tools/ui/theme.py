@@ -143,8 +143,8 @@ def text(name, string, size=FONT_BODY, colour=WHITE, align="MiddleCenter", key=N
     return obj(name, comps, active=active)
 
 
-def title(name, string, key=None, size=FONT_TITLE, colour=YELLOW, layout=None):
-    return text(name, string, size=size, colour=colour, key=key, layout=layout)
+def title(name, string, key=None, size=FONT_TITLE, colour=YELLOW, layout=None, align="MiddleCenter"):
+    return text(name, string, size=size, colour=colour, key=key, layout=layout, align=align)
 
 
 def drop_shadow(offset=(0, -8), grow=28, alpha=0.55):
@@ -225,8 +225,8 @@ def dialog(name, heading, body, buttons, heading_key=None, body_key=None, size=(
     w, h = size
     kids = [obj("Band", [rect((0, 1), (1, 1), (0.5, 1), (-24, 96), (0, -12)), image(PANEL, DUSK)])]
     if icon:
-        kids.append(obj("Icon", [at("top", (120, 120), (0, 56), pivot=(0.5, 0.5)), image(CIRCLE, YELLOW)],
-                        [obj("Glyph", [stretch(22), image(icon_path(icon), NIGHT)])]))
+        kids.append(obj("Icon", [at("top_left", (72, 72), (36, -24)), image(CIRCLE, YELLOW)],
+                        [obj("Glyph", [stretch(14), image(icon_path(icon), NIGHT)])]))
     kids.append(title("Heading", heading, key=heading_key, size=FONT_HEADING,
                       layout=rect((0, 1), (1, 1), (0.5, 1), (-48, 96), (0, -12))))
     kids.append(text("Body", body, size=FONT_BODY, colour=WHITE, key=body_key, wrap=True,

@@ -4,7 +4,8 @@
 // placed model.
 //
 // Sampling at time t (seconds): the keys k and k + 1 around t give u = (t − tₖ) / (tₖ₊₁ − tₖ); translation and
-// scale are lerp(vₖ, vₖ₊₁, u), rotation is slerp(qₖ, qₖ₊₁, u) along the shorter arc. Before the first key the first
+// scale are lerp(vₖ, vₖ₊₁, u), rotation is slerp(qₖ, qₖ₊₁, u) along the shorter arc (for keys less than about 11°
+// apart the normalised lerp, within 0.05° of it). Before the first key the first
 // value holds, after the last key the last. Step channels keep vₖ until tₖ₊₁.
 #include <memory>
 #include <string>

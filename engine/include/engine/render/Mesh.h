@@ -58,7 +58,8 @@ MeshData ring(int segments = 24, int tubeSegments = 8, float tubeRadius = 0.1f);
 
 // A mesh from data:
 //   { "positions": [x, y, z, ...], "indices": [i, j, k, ...],
-//     "normals": [x, y, z, ...] (optional: computed from the faces), "uvs": [u, v, ...] (optional: zeros) }
+//     "normals": [x, y, z, ...] (optional: computed from the faces), "uvs": [u, v, ...] (optional: zeros),
+//     "colors": [r, g, b, a, ...] (optional: vertex colours, 0 ... 1, multiplying the material colour) }
 // Errors name the file and the field.
 Result<MeshData> meshFromJson(const nlohmann::json& document, const std::string& fileName);
 

@@ -69,16 +69,18 @@ public:
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void onStart() {}
-    virtual void onPhysicsStep() {}
-    virtual void onFrame() {}
-    virtual void onAfterFrame() {}
+    // The default physics-step, frame, after-frame and drawing hooks tell the scene that this component has
+    // nothing to do there, so it is not visited for that hook again (a level of static pieces costs nothing).
+    virtual void onPhysicsStep() { markIdle(kIdlePhysicsStep); }
+    virtual void onFrame() { markIdle(kIdleFrame); }
+    virtual void onAfterFrame() { markIdle(kIdleAfterFrame); }
     virtual void onIkPass(int layerIndex) {}
     virtual void onEnterTrigger(Collider& other) {}
     virtual void onStayInTrigger(Collider& other) {}
     virtual void onLeaveTrigger(Collider& other) {}
     virtual void onCollisionBegin(const Collision& collision) {}
     virtual void onCollisionPersist(const Collision& collision) {}
-    virtual void onDraw() {}
+    virtual void onDraw() { markIdle(kIdleDraw); }
     virtual void onDestroy() {}
 
     // The registered type name when the component came from the registry, else empty.
@@ -91,6 +93,9 @@ protected:
 private:
     friend class SceneObject;
     friend class Scene;
+    enum IdleHook : uint8_t { kIdlePhysicsStep = 1, kIdleFrame = 2, kIdleAfterFrame = 4, kIdleDraw = 8 };
+    void markIdle(uint8_t hook);
+    uint8_t idleHooks_ = 0; // IdleHook bits: hooks this component's type does not have
     SceneObject* owner_ = nullptr;
     LiveSlotPtr slot_;
     std::string typeName_;

@@ -7,6 +7,8 @@
 //   }
 //   startRoutine(blink());
 //
+// co_await sl::wait_for_real(3.0f) waits on real time instead, for the few things that ignore a pause.
+//
 // A routine runs up to its first wait at once, then resumes in the "delayed calls and routines" part of a
 // frame. It is owned by the component that started it and dropped with it (or when its object is deactivated).
 #include <coroutine>
@@ -18,6 +20,7 @@ class Routine {
 public:
     struct promise_type {
         double wakeTime = 0.0;     // scaled game time at which to resume, seconds
+        double realWakeTime = -1.0; // unscaled time at which to resume instead, seconds (< 0: not used)
         bool waitNextFrame = false; // resume at a later frame whatever the time
         long long suspendedFrame = 0; // frame number at the wait
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
@@ -47,8 +50,9 @@ private:
     Handle handle_;
 };
 
-// Current scaled game time and frame number, read by the awaiters below.
+// Current scaled game time, unscaled time and frame number, read by the awaiters below.
 double routineClock();
+double routineRealClock();
 long long routineFrame();
 
 struct WaitFor {
@@ -56,6 +60,17 @@ struct WaitFor {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept {
         h.promise().wakeTime = routineClock() + seconds;
+        h.promise().realWakeTime = -1.0;
+        h.promise().waitNextFrame = false;
+    }
+    void await_resume() const noexcept {}
+};
+
+struct WaitForReal {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept {
+        h.promise().realWakeTime = routineRealClock() + seconds;
         h.promise().waitNextFrame = false;
     }
     void await_resume() const noexcept {}
@@ -65,6 +80,7 @@ struct WaitNextFrame {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept {
         h.promise().waitNextFrame = true;
+        h.promise().realWakeTime = -1.0;
         h.promise().suspendedFrame = routineFrame();
     }
     void await_resume() const noexcept {}
@@ -72,6 +88,8 @@ struct WaitNextFrame {
 
 // Waits this many seconds of scaled game time.
 inline WaitFor wait_for(float seconds) { return WaitFor{seconds}; }
+// Waits this many seconds of real (unscaled) time: runs on while the game is paused.
+inline WaitForReal wait_for_real(float seconds) { return WaitForReal{seconds}; }
 // Waits until the next frame.
 inline WaitNextFrame next_frame() { return {}; }
 

@@ -133,6 +133,7 @@ public:
     void stopRoutines(Component& component);
 
 private:
+    friend class Component; // marks the hook lists stale when a component turns out to have nothing in a hook
     struct DelayedCall {
         Ref<Component> target;
         std::string method;
@@ -161,6 +162,11 @@ private:
     bool unloading_ = false;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_; // creation order
+    // Per hook (physics step, frame, after frame, draw): the components that may have it, in creation order.
+    // Rebuilt before a hook loop when components came, went or turned out to have nothing in a hook.
+    std::vector<Component*> hookLists_[4];
+    bool hookListsStale_ = true;
+    const std::vector<Component*>& hookList(int hook);
     std::vector<Component*> pendingStarts_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
     std::vector<DelayedCall> calls_;

@@ -1,0 +1,27 @@
+#pragma once
+// The startup notice ("health"): on the store channels that require it, a notice shown for 3 s before the main
+// menu; on the others the main menu at once. Every launch also sets the language from the channel.
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace sl {
+class Runtime;
+class TypeRegistry;
+} // namespace sl
+
+namespace game {
+
+class Health : public sl::Component {
+public:
+    sl::Ref<sl::SceneObject> health; // the notice panel
+
+    // The launch hook: the game always starts at the notice, whatever scene was loaded first.
+    static void Initialize(sl::Runtime& runtime);
+
+    void onCreate() override;
+    void DownHealth(); // leaves the notice for the main menu
+};
+
+void registerHealth(sl::TypeRegistry& registry);
+
+} // namespace game
