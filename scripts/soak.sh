@@ -20,7 +20,9 @@ runs+=("TestGround 5" "Demo 5")
 printf '%s\n' "${runs[@]}" | xargs -P 4 -L 1 bash -c '
   scene=$0; car=$1
   log='"$out"'/$scene-$car.log
-  if '"$bin"' --headless --scene "$scene" --set SelectedCar=$car --soak $(('"$seed"' + car)) --frames '"$frames"' \
+  # The level holds its clock behind the objective dialog until its OK button is pressed.
+  extra=""; [ "$scene" = Level1 ] && extra="--set C_Level=1 --click OkButton@1"
+  if '"$bin"' --headless --scene "$scene" $extra --set SelectedCar=$car --soak $(('"$seed"' + car)) --frames '"$frames"' \
        --data-dir '"$out"'/data-$scene-$car >"$log" 2>&1; then status=ok; else status=FAILED; fi
   echo "$scene vehicle $car: $status: $(grep -o "soak: .*" "$log" | tail -1)"
   [ $status = ok ]' && ok=1 || ok=0

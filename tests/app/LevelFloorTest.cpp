@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/BuildList.h"
 #include "engine/data/SceneFile.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Paths.h"
 #include "engine/scene/Runtime.h"
@@ -23,8 +24,15 @@ struct FloorLevel {
         sl::setAssetDirectory(STUNTLANE_ASSET_DIR);
         sl::installDataServices(runtime);
         runtime.store().setInt("SelectedCar", vehicle);
+        runtime.store().setInt("C_Level", 1);
         EXPECT_TRUE(sl::loadBuildList(runtime.scenes(), "scenes/BuildList.json").ok());
         EXPECT_TRUE(runtime.scenes().loadSceneNow("Level1").ok());
+        // The level holds its clock behind the objective dialog until OK.
+        if (auto* objective = sl::TypeRegistry::global().find("ObjectiveScript"))
+            for (const auto& o : runtime.scenes().activeScene()->objects())
+                for (const auto& c : o->components())
+                    if (sl::TypeRegistry::global().typeOf(*c) == objective)
+                        runtime.callMethod(*c, "OKClicked");
         frames(30);
     }
     ~FloorLevel() { game::LevelsHandlerScript::lastCheckPointPosition.reset(); }
