@@ -1,5 +1,6 @@
 #pragma once
 // The command line of the desktop build.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -28,6 +29,7 @@ struct AppOptions {
     std::vector<Hold> holds;             // --hold KEY:FROM-TO, scripted key presses for testers
     std::string trace;                   // --trace NAME: print the object's pose and speed every 10 frames
     bool touch = false;                  // --touch: play with the on-screen controls (as on a phone)
+    std::optional<uint32_t> soakSeed;    // --soak SEED: random input and the long-run checks (SoakMonitor)
     std::string stats;                   // --stats FILE: per-frame figures as CSV, a summary at exit
     float renderScale = 0.0f;            // --render-scale S (0.25 … 1); 0: the stored "RenderScale" setting
     bool autopilot = false;              // --autopilot: ride the layout's racing line (F8 toggles it in the window)

@@ -6,6 +6,9 @@
 
 #include "AppOptions.h"
 
+#include "engine/core/Log.h"
+#include "game/core/GameKeys.h"
+
 namespace app {
 
 const char* usageText() {
@@ -20,6 +23,8 @@ const char* usageText() {
            "  --hold KEY:FROM-TO  hold a key from frame FROM up to frame TO (KEY: a character, space, up, rshift, ...)\n"
            "  --trace NAME        print the object's position, speed and angles every 10 frames\n"
            "                      (NAME \"selected\" follows the level's selected vehicle)\n"
+           "  --soak SEED         random input for all of --frames (default 10 game minutes) and a check every\n"
+           "                      game minute: non-finite or fallen vehicle, memory, warnings (scripts/soak.sh)\n"
            "  --touch             play with the on-screen controls, as on a phone (the mouse is a finger)\n"
            "  --stats FILE        write each frame's times as CSV (frame, game time, update, physics, draw and\n"
            "                      total ms, draw calls); the median, p99 and worst frame are printed at exit\n"
@@ -122,6 +127,16 @@ sl::Result<AppOptions> parseCommandLine(const std::vector<std::string>& args) {
             if (!good)
                 return sl::makeError("--hold needs KEY:FROM-TO with FROM < TO, for example 2:0-300, not \"" + *v + "\"");
             o.holds.push_back(h);
+        } else if (a == "--soak") {
+            auto v = value("a random seed");
+            if (!v)
+                return sl::makeError(v.error());
+            uint32_t seed = 0;
+            auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), seed);
+            if (ec != std::errc() || end != v->data() + v->size())
+                return sl::makeError("--soak needs a whole number from 0 to 4294967295 as its seed, not \"" +
+                                     sl::logValue(*v) + "\"");
+            o.soakSeed = seed;
         } else if (a == "--stats") {
             auto v = value("a file name");
             if (!v)
@@ -148,7 +163,23 @@ sl::Result<AppOptions> parseCommandLine(const std::vector<std::string>& args) {
             const size_t eq = v->find('=');
             if (eq == std::string::npos || eq == 0)
                 return sl::makeError("--set needs KEY=VALUE, not \"" + *v + "\"");
-            o.settings.emplace_back(v->substr(0, eq), v->substr(eq + 1));
+            const std::string key = v->substr(0, eq), text = v->substr(eq + 1);
+            // A value written as a whole number is stored as an integer, so it must fit one; a key the game
+            // reads as an integer takes nothing else (it would be stored as text and read back as its default).
+            const bool looksWhole = !text.empty() &&
+                                    text.find_first_not_of("0123456789", text[0] == '-' || text[0] == '+') ==
+                                        std::string::npos &&
+                                    text.size() > size_t(text[0] == '-' || text[0] == '+');
+            int32_t n = 0;
+            const char* begin = text.data() + (text[0] == '+');
+            const bool fits = looksWhole && std::from_chars(begin, text.data() + text.size(), n).ec == std::errc();
+            if (looksWhole && !fits)
+                return sl::makeError("--set " + sl::logValue(key) + ": " + sl::logValue(text) +
+                                     " is outside the range of a setting (-2147483648 ... 2147483647)");
+            if (!looksWhole && game::isIntegerKey(key))
+                return sl::makeError("--set " + key + ": the game reads it as a whole number, not \"" +
+                                     sl::logValue(text) + "\"");
+            o.settings.emplace_back(key, looksWhole ? std::to_string(n) : text);
         } else if (a == "--click") {
             auto v = value("NAME@FRAME");
             if (!v)
@@ -178,9 +209,12 @@ sl::Result<AppOptions> parseCommandLine(const std::vector<std::string>& args) {
             o.width = w;
             o.height = h;
         } else {
-            return sl::makeError("unknown argument \"" + a + "\" (try --help)");
+            return sl::makeError("unknown argument \"" + sl::logValue(a) + "\" (try --help)");
         }
     }
+    if (o.headless && !o.screenshot.empty())
+        return sl::makeError("--screenshot needs a drawn frame and --headless draws none: leave --headless out "
+                             "(with SDL_VIDEODRIVER=offscreen it renders without a display)");
     return o;
 }
 

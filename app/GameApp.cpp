@@ -1,4 +1,8 @@
 #include "GameApp.h"
+#include "SoakMonitor.h"
+#ifdef __ANDROID__
+#include "engine/platform/AndroidHost.h"
+#endif
 
 #include "TesterClicks.h"
 #include "Tracer.h"
@@ -97,12 +101,23 @@ int runGame(const AppOptions& options, const char* argv0) {
 
     sl::Runtime runtime;
     runtime.setStore(store.get());
+#ifdef __ANDROID__
+    // On the phone the publisher bridge reaches the host activity; its callbacks arrive between frames.
+    static sl::AndroidHost host;
+    runtime.setHost(&host);
+    runtime.addFrameEndHook([&runtime](float) {
+        host.deliver([&runtime](const std::string& object, const std::string& method, const std::string& arg) {
+            runtime.sendMessage(object, method, arg.empty() ? sl::MethodArg() : sl::MethodArg(arg));
+        });
+    });
+#else
     // The desktop stands for a store channel: the system's language picks it, --channel overrides it.
     sl::DesktopHost host;
     host.chooseChannelFromSystemLanguage();
     if (!options.channel.empty())
         host.setChannel(options.channel);
     runtime.setHost(&host);
+#endif
     runtime.addFrameEndHook([](float realSeconds) { sl::AudioSystem::get().endFrame(realSeconds); });
     if (options.headless) // nothing draws the immediate-mode quads, so they must not pile up
         runtime.addFrameEndHook([](float) { sl::ImmediateLayer::instance().clear(); });
@@ -132,14 +147,26 @@ int runGame(const AppOptions& options, const char* argv0) {
     sl::ScriptedInput script;
     for (const AppOptions::Hold& h : options.holds)
         script.hold(h.from, h.to, h.key);
+    SoakMonitor* soak = nullptr;
+    AppOptions run = options;
+    if (options.soakSeed) {
+        if (!run.frames)
+            run.frames = 10 * SoakMonitor::kFramesPerMinute;
+        SoakMonitor::scriptRandomInput(script, *options.soakSeed, *run.frames);
+        soak = &runtime.scenes().persistentScene().createObject("Soak").addComponent<SoakMonitor>();
+    }
+    if (!options.holds.empty() || soak)
+        runtime.input().setSource(&script);
     bool clickFailed = false;
     scheduleClicks(runtime, script, options.clicks, clickFailed);
     // The autopilot is always there, so F8 can switch it on in the window; --autopilot starts with it on.
     std::unique_ptr<game::Autopilot> autopilot =
         game::makeAutopilot(runtime, options.holds.empty() && options.clicks.empty() ? nullptr : &script);
     autopilot->setEnabled(options.autopilot);
-    if (options.headless && options.autopilot)
-        autopilot->quitAfterRun = 3.0f; // the end screen is up by then (completion shows it after 1.3 s)
+    // Headless, a run without scripted taps ends 3 s after the level does (the end screen is up by then:
+    // completion shows it after 1.3 s); with taps the tester's --frames says when it ends.
+    if (options.headless && options.autopilot && options.clicks.empty())
+        autopilot->quitAfterRun = 3.0f;
     runtime.input().setSource(autopilot.get());
     if (!options.trace.empty()) {
         sl::SceneObject& tracer = runtime.scenes().persistentScene().createObject("Tracer");
@@ -154,7 +181,9 @@ int runGame(const AppOptions& options, const char* argv0) {
     // The launch hook: a game started without --scene always begins at the startup notice.
     if (options.scene.empty())
         game::Health::Initialize(runtime);
-    int code = options.headless ? runHeadless(runtime, options) : runWindowed(runtime, options);
+    int code = options.headless ? runHeadless(runtime, run) : runWindowed(runtime, run);
+    if (soak && code == 0)
+        code = soak->finish();
     runtime.input().setSource(nullptr);
     runtime.setHost(nullptr);
     store->checkpoint();

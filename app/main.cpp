@@ -2,6 +2,10 @@
 
 #include "AppOptions.h"
 #include "GameApp.h"
+#ifdef __ANDROID__
+// SDL's activity calls SDL_main in libstuntlane.so with the arguments of StuntlaneActivity.getArguments().
+#include <SDL_main.h>
+#endif
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);

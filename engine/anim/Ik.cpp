@@ -40,9 +40,12 @@ TwoBoneTurns solveTwoBone(const glm::vec3& a, const glm::vec3& b, const glm::vec
     const glm::vec3 u = toTarget / d;
     // Keep a hair inside the limits so the bend direction stays defined.
     d = std::clamp(d, std::abs(l1 - l2) + 1e-5f, l1 + l2 - 1e-5f);
+    // The joint bends the way it bends in the pose, unless the pose bends it against the hint (an elbow
+    // pointing up, a knee backwards): then, and where the pose's limb is straight, the hint decides.
     glm::vec3 v = (b - a) - u * glm::dot(b - a, u);
-    if (glm::dot(v, v) < 1e-10f * l1 * l1)
-        v = bendHint - u * glm::dot(bendHint, u);
+    const glm::vec3 hinted = bendHint - u * glm::dot(bendHint, u);
+    if (glm::dot(v, v) < 1e-10f * l1 * l1 || glm::dot(v, hinted) < 0.0f)
+        v = hinted;
     if (glm::dot(v, v) < 1e-12f)
         return out;
     v = glm::normalize(v);

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonDocument.h"
 #include "engine/platform/Paths.h"
 #include "engine/scene/Runtime.h"
 
@@ -22,19 +23,18 @@ ModelPlacer& modelPlacer() {
     return placer;
 }
 
-Result<Json> readJsonFile(const std::string& assetPath) {
-    const std::string full = assetDirectory() + "/" + assetPath;
-    std::ifstream in(full, std::ios::binary);
-    if (!in)
-        return makeError(assetPath + ": cannot open the file (looked in " + full + ")");
-    std::ostringstream text;
-    text << in.rdbuf();
-    // JSON exceptions stop here: the rest of the engine sees a Result.
-    try {
-        return Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        return makeError(assetPath + ": not valid JSON: " + e.what());
-    }
+// Limits of one load (a scene file, or one spawned template, with every template it places).
+constexpr size_t kMaxNameBytes = 256;     // object names, tags and paths
+constexpr size_t kMaxObjects = 100000;    // objects built by one load; templates placing templates multiply
+
+Result<Json> readJsonFile(const std::string& assetPath) { return readAssetJson(assetPath); }
+
+// Checks a name-like string of the file (name, tag, path) for its length.
+Result<void> checkName(const Json& value, const char* what) {
+    if (value.is_string() && value.get_ref<const std::string&>().size() > kMaxNameBytes)
+        return makeError(std::string(what) + " \"" + logValue(value.get_ref<const std::string&>()) +
+                         "\" is longer than " + std::to_string(kMaxNameBytes) + " bytes");
+    return {};
 }
 
 // One tree being built: a scene file, or a template placed in it (paths resolve from `root`, or from the
@@ -66,8 +66,9 @@ public:
             return makeError(file + ": objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
         if (!j.is_object())
             return makeError(file + ": an object entry must be a JSON object, found " + detail::describe(j));
-        const std::string label = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>()
-                                                                                : std::string("<unnamed>");
+        const std::string label = j.contains("name") && j["name"].is_string()
+                                      ? logValue(j["name"].get_ref<const std::string&>())
+                                      : std::string("<unnamed>");
         auto fail = [&](const std::string& msg) -> Error {
             const std::string path = parent ? parent->object().path() + "/" + label : label;
             return makeError(file + ": object '" + path + "': " + msg);
@@ -87,14 +88,21 @@ public:
         const bool isTemplate = isModel || j.contains("template");
         for (auto it = j.begin(); it != j.end(); ++it)
             if (!(isModel ? modelKeys : isTemplate ? templateKeys : objectKeys).count(it.key()))
-                return fail("unknown key '" + it.key() + "'");
+                return fail("unknown key '" + logValue(it.key()) + "'");
+        for (const char* key : {"name", "tag", "parent"})
+            if (auto it = j.find(key); it != j.end())
+                if (auto r = checkName(*it, key); !r)
+                    return fail(r.error());
+        if (++objectCount_ > kMaxObjects)
+            return fail("the load builds more than " + std::to_string(kMaxObjects) +
+                        " objects (templates placing templates?)");
 
         if (auto it = j.find("parent"); it != j.end()) {
             if (!it->is_string())
                 return fail("'parent' must be an object path");
             SceneObject* p = resolve(it->get<std::string>(), f);
             if (!p)
-                return fail("the parent '" + it->get<std::string>() + "' names no earlier object in the file");
+                return fail("the parent '" + logValue(it->get<std::string>()) + "' names no earlier object in the file");
             parent = &p->transform();
         }
 
@@ -111,7 +119,7 @@ public:
             if (!parent && f == 0)
                 roots.push_back(object);
         }
-        if (auto r = applyCommon(*object, j, isTemplate); !r)
+        if (auto r = applyCommon(*object, j, isTemplate, file); !r)
             return fail(r.error());
 
         // A placed template may add components of its own to the copy's root (a level's components on a vehicle).
@@ -141,6 +149,9 @@ public:
         for (const PendingField& p : pending) {
             ReadContext ctx;
             ctx.resolve = [this, &p](std::string_view path) { return resolve(path, p.frame); };
+            ctx.warn = [&p](const std::string& message) {
+                SL_LOG_WARN("data", p.where << ": field '" << p.field->name << "': " << message);
+            };
             if (auto r = p.field->read(p.component, *p.value, ctx); !r)
                 return makeError(p.where + ": field '" + p.field->name + "': " + r.error());
         }
@@ -174,7 +185,25 @@ private:
         return nullptr;
     }
 
-    Result<void> applyCommon(SceneObject& o, const Json& j, bool isTemplate) {
+    // Reads a vector of the transform and checks each number against ±`limit`.
+    static Result<void> readTransformVector(const Json& j, glm::vec3& v, const char* what, float limit) {
+        if (auto r = detail::readFloats(j, &v[0], 3, what); !r)
+            return r;
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(v[i]) > limit)
+                return makeError(std::string("the value ") + detail::numberText(v[i]) + " of " + what +
+                                 " is outside ±" + detail::numberText(limit));
+        return {};
+    }
+
+    Result<void> applyCommon(SceneObject& o, const Json& j, bool isTemplate, const std::string& file) {
+        // Positions within 100 km and scales up to 10,000 keep every world pose in float precision. A scale
+        // of (nearly) 0 is inverted when children are placed and when colliders are sized, so it is raised to
+        // kMinScale, keeping its sign: files with objects shrunk to nothing still load.
+        constexpr float kMaxPosition = 1e5f; // m
+        constexpr float kMaxRotation = 1e5f; // degrees
+        constexpr float kMaxScale = 1e4f;
+        constexpr float kMinScale = 1e-4f;
         if (auto it = j.find("name"); it != j.end() && isTemplate) {
             if (!it->is_string() || it->get<std::string>().empty())
                 return makeError("'name' must be a non-empty string");
@@ -186,7 +215,9 @@ private:
             o.setTag(it->get<std::string>());
         }
         if (auto it = j.find("layer"); it != j.end()) {
-            if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 31)
+            // Read unsigned first: a number past the signed range would wrap to a negative one.
+            if (!it->is_number_integer() || (it->is_number_unsigned() ? it->get<uint64_t>() > 31
+                                                                      : it->get<long long>() < 0 || it->get<long long>() > 31))
                 return makeError("'layer' must be a whole number from 0 to 31");
             o.setLayer(it->get<int>());
         }
@@ -197,18 +228,24 @@ private:
         }
         glm::vec3 v;
         if (auto it = j.find("position"); it != j.end()) {
-            if (auto r = detail::readFloats(*it, &v[0], 3, "'position' [x, y, z]"); !r)
+            if (auto r = readTransformVector(*it, v, "'position' [x, y, z]", kMaxPosition); !r)
                 return r;
             o.transform().setLocalPosition(v);
         }
         if (auto it = j.find("rotation"); it != j.end()) {
-            if (auto r = detail::readFloats(*it, &v[0], 3, "'rotation' Euler degrees [x, y, z]"); !r)
+            if (auto r = readTransformVector(*it, v, "'rotation' Euler degrees [x, y, z]", kMaxRotation); !r)
                 return r;
             o.transform().setLocalEulerAngles(v);
         }
         if (auto it = j.find("scale"); it != j.end()) {
-            if (auto r = detail::readFloats(*it, &v[0], 3, "'scale' [x, y, z]"); !r)
+            if (auto r = readTransformVector(*it, v, "'scale' [x, y, z]", kMaxScale); !r)
                 return r;
+            for (int i = 0; i < 3; ++i)
+                if (std::abs(v[i]) < kMinScale) {
+                    SL_LOG_WARN("data", file << ": object '" << o.path() << "': 'scale' " << detail::numberText(v[i])
+                                             << " is too close to 0 to be inverted; " << kMinScale << " is used");
+                    v[i] = std::signbit(v[i]) ? -kMinScale : kMinScale;
+                }
             o.transform().setLocalScale(v);
         }
         return {};
@@ -217,14 +254,14 @@ private:
     Result<void> addComponent(SceneObject& o, const Json& cj, size_t f) {
         if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
             return makeError("a component entry needs a \"type\" string");
-        const std::string type = cj["type"].get<std::string>();
+        const std::string type = logValue(cj["type"].get<std::string>());
         for (auto it = cj.begin(); it != cj.end(); ++it)
             if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields")
-                return makeError("component '" + type + "': unknown key '" + it.key() + "'");
-        const TypeInfo* info = TypeRegistry::global().find(type);
+                return makeError("component '" + type + "': unknown key '" + logValue(it.key()) + "'");
+        const TypeInfo* info = TypeRegistry::global().find(cj["type"].get_ref<const std::string&>());
         if (!info)
             return makeError("unknown component type '" + type + "'");
-        auto component = TypeRegistry::global().create(type);
+        auto component = TypeRegistry::global().create(info->name);
         if (auto it = cj.find("enabled"); it != cj.end()) {
             if (!it->is_boolean())
                 return makeError("component '" + type + "': 'enabled' must be true or false");
@@ -243,7 +280,7 @@ private:
         for (auto it = fields.begin(); it != fields.end(); ++it) {
             const FieldInfo* field = info.findField(it.key());
             if (!field)
-                return makeError("component '" + info.name + "': unknown field '" + it.key() + "'");
+                return makeError("component '" + info.name + "': unknown field '" + logValue(it.key()) + "'");
             pending.push_back(PendingField{&c, field, &it.value(),
                                            frames[f].file + ": object '" + o.path() + "': component '" + info.name + "'",
                                            f});
@@ -260,6 +297,8 @@ private:
         if (!j[key].is_string())
             return fail(std::string("'") + key + "' must be a file path");
         const std::string path = j[key].get<std::string>();
+        if (!isAssetPath(path))
+            return fail(std::string("'") + key + "' \"" + logValue(path) + "\" is not a path inside the assets directory");
         const size_t tf = frames.size();
         Result<SceneObject*> built = static_cast<SceneObject*>(nullptr);
         if (isModel) {
@@ -294,13 +333,14 @@ private:
                 SceneObject* target = ot.key().empty() || ot.key() == "." ? *built
                                                                          : resolve(ot.key(), tf);
                 if (!target)
-                    return fail("override: the template has no object '" + ot.key() + "'");
+                    return fail("override: the template has no object '" + logValue(ot.key()) + "'");
                 if (!ot.value().is_object())
-                    return fail("override '" + ot.key() + "': expected an object of component types");
+                    return fail("override '" + logValue(ot.key()) + "': expected an object of component types");
                 for (auto ct = ot.value().begin(); ct != ot.value().end(); ++ct) {
                     const TypeInfo* info = TypeRegistry::global().find(ct.key());
                     if (!info)
-                        return fail("override '" + ot.key() + "': unknown component type '" + ct.key() + "'");
+                        return fail("override '" + logValue(ot.key()) + "': unknown component type '" +
+                                    logValue(ct.key()) + "'");
                     Component* c = nullptr;
                     for (const auto& cand : target->components())
                         if (std::type_index(typeid(*cand)) == info->type) {
@@ -308,7 +348,7 @@ private:
                             break;
                         }
                     if (!c)
-                        return fail("override '" + ot.key() + "': the object has no '" + ct.key() + "'");
+                        return fail("override '" + logValue(ot.key()) + "': the object has no '" + ct.key() + "'");
                     if (auto r = queueFields(*c, *info, ct.value(), f, *target); !r)
                         return fail(r.error());
                 }
@@ -335,6 +375,7 @@ private:
 
     Scene& scene_;
     int templateDepth_ = 0;
+    size_t objectCount_ = 0;
     std::vector<std::shared_ptr<const Template>> templates_;
 };
 

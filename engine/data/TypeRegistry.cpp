@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
+#include "engine/core/Log.h"
 #include "engine/scene/Transform.h"
 
 namespace sl {
@@ -124,6 +126,21 @@ const MethodInfo* TypeInfo::findMethod(std::string_view name) const {
 
 // ---- Codec helpers ---------------------------------------------------------------------------------------
 
+std::string detail::numberText(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", v);
+    return buf;
+}
+
+std::string detail::rangeMessage(double value, const FieldRange& range, const char* verb) {
+    std::string text = "the value " + numberText(value) + " " + verb + " ";
+    if (std::isinf(range.min))
+        return text + "the range up to " + numberText(range.max);
+    if (std::isinf(range.max))
+        return text + "the range from " + numberText(range.min);
+    return text + numberText(range.min) + " ... " + numberText(range.max);
+}
+
 std::string detail::describe(const Json& j) {
     switch (j.type()) {
     case Json::value_t::null: return "null";
@@ -203,8 +220,12 @@ Result<void> readRecord(const RecordInfo& info, void* record, const Json& j, con
     for (auto it = j.begin(); it != j.end(); ++it) {
         const FieldInfo* f = info.findField(it.key());
         if (!f)
-            return makeError(info.name + " has no field '" + it.key() + "'");
-        if (auto r = f->read(record, it.value(), ctx); !r)
+            return makeError(info.name + " has no field '" + logValue(it.key()) + "'");
+        // Warnings of the record's fields name the field within the record.
+        ReadContext inner = ctx;
+        if (ctx.warn)
+            inner.warn = [&ctx, &f](const std::string& message) { ctx.warn("field '" + f->name + "': " + message); };
+        if (auto r = f->read(record, it.value(), inner); !r)
             return makeError("field '" + it.key() + "': " + r.error());
     }
     return {};

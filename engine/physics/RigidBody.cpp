@@ -337,9 +337,59 @@ void RigidBody::syncIn() {
     stepStartCenter_ = bt::toGlm(body_->getWorldTransform().getOrigin());
 }
 
+void RigidBody::guardState() {
+    // A body whose position passes this is lost to float precision anyway (m); one faster than this (m/s,
+    // rad/s) has had a force no vehicle gives. Bullet takes such a body out of the simulation by itself when
+    // its bounds overflow (DISABLE_SIMULATION), leaving it frozen with its wild velocity.
+    constexpr float kLimit = 1e7f;
+    constexpr float kSpeedLimit = 1e5f;
+    const btTransform& t = body_->getWorldTransform();
+    const glm::vec3 center = bt::toGlm(t.getOrigin());
+    const glm::quat rotation = bt::toGlm(t.getRotation());
+    const glm::vec3 v = bt::toGlm(body_->getLinearVelocity());
+    const glm::vec3 w = bt::toGlm(body_->getAngularVelocity());
+    const bool good = bt::finite(center) && bt::finite(rotation) && bt::finite(v) && bt::finite(w) &&
+                      std::abs(center.x) < kLimit && std::abs(center.y) < kLimit && std::abs(center.z) < kLimit &&
+                      glm::length(v) < kSpeedLimit && glm::length(w) < kSpeedLimit &&
+                      body_->getActivationState() != DISABLE_SIMULATION;
+    if (good) {
+        hasLastGood_ = true;
+        lastGoodCenter_ = center;
+        lastGoodRotation_ = rotation;
+        lastGoodVelocity_ = v;
+        lastGoodAngularVelocity_ = w;
+        return;
+    }
+    if (!warnedRestored_) {
+        warnedRestored_ = true;
+        SL_LOG_WARN("physics", "RigidBody on '" << object().path() << "': a step left it at position (" << center.x
+                                                << ", " << center.y << ", " << center.z << ") moving at "
+                                                << glm::length(v)
+                                                << " m/s; put back to its last good state (further ones silently)");
+    }
+    if (!hasLastGood_) {
+        // Never stepped well: the pose of its transform, at rest.
+        lastGoodRotation_ = bt::finite(syncedRotation_) ? syncedRotation_ : glm::quat(1, 0, 0, 0);
+        lastGoodCenter_ = (bt::finite(syncedPosition_) ? syncedPosition_ : glm::vec3(0.0f)) +
+                          lastGoodRotation_ * centerOfMass_;
+    }
+    const btTransform restored = bt::transform(lastGoodRotation_, lastGoodCenter_);
+    body_->setWorldTransform(restored);
+    body_->setInterpolationWorldTransform(restored);
+    body_->setLinearVelocity(bt::toBt(lastGoodVelocity_));
+    body_->setAngularVelocity(bt::toBt(lastGoodAngularVelocity_));
+    body_->setInterpolationLinearVelocity(bt::toBt(lastGoodVelocity_));
+    body_->setInterpolationAngularVelocity(bt::toBt(lastGoodAngularVelocity_));
+    body_->clearForces();
+    if (body_->getActivationState() == DISABLE_SIMULATION)
+        body_->forceActivationState(ACTIVE_TAG);
+}
+
 void RigidBody::syncOut() {
     if (!body_)
         return;
+    if (!isKinematic_)
+        guardState();
     const btTransform& t = body_->getWorldTransform();
     if (isKinematic_) {
         stepStartVelocity_ = bt::toGlm(body_->getLinearVelocity());

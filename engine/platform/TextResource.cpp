@@ -10,7 +10,7 @@ namespace sl {
 Result<std::string> loadTextResource(std::string_view path) {
     // Resource names come from scenes and code, but a name with ".." or a leading slash could reach any
     // file: such names are refused.
-    if (path.empty() || path.front() == '/' || path.find("..") != std::string_view::npos)
+    if (!isAssetPath(path) || path.find("..") != std::string_view::npos)
         return makeError("text resource \"" + std::string(path) + "\": not a path inside the assets");
     for (const char* ext : {".txt", ".csv", ".json"}) {
         const std::string file = assetDirectory() + "/" + std::string(path) + ext;

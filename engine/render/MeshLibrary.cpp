@@ -138,6 +138,9 @@ Result<std::shared_ptr<const MeshData>> MeshLibrary::get(std::string_view name) 
     else if (name == "ring")
         made = primitives::ring();
     else if (name.size() > 5 && name.substr(name.size() - 5) == ".json") {
+        // Names come from scene files: none may climb out of the assets.
+        if (name.front() == '/' || name.find("..") != std::string_view::npos || name.find('\\') != std::string_view::npos)
+            return makeError("mesh '" + std::string(name) + "': not a path inside the assets directory");
         const std::string path = (assetRoot_.empty() ? renderAssetRoot() : assetRoot_) + "/" + std::string(name);
         std::ifstream in(path);
         if (!in)

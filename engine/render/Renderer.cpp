@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <unordered_map>
 
 #include <epoxy/gl.h>
@@ -14,6 +15,7 @@
 #include "GlProgram.h"
 #include "GlslDialect.h"
 #include "Shaders.h"
+#include "StreamBuffer.h"
 #include "TextureCache.h"
 
 namespace sl {
@@ -72,17 +74,23 @@ struct Renderer::Impl {
     GlProgram skinnedProgram[2], skinnedDepthProgram;
     LitUniforms skinnedU[2]{};
     GLint skinnedDepthLightViewProj = -1;
-    GLuint bonesBuffer = 0, skinnedInstanceBuffer = 0;
+    GLuint bonesBuffer = 0;
+    StreamBuffer skinnedInstanceBuffer;
     std::vector<RenderInstance> skinnedInstances; // reused every view
     GLint depthLightViewProj = -1, skyInvViewProj = -1, skyTop = -1, skyHorizon = -1, skyGround = -1;
     GLint screenSize = -1, screenFlip = -1;
 
     TextureCache textures;
     GLuint samplerRepeat = 0, samplerRepeatNearest = 0, samplerClamp = 0, samplerClampNearest = 0;
-    GLuint instanceBuffer = 0;
-    GLuint decalVao = 0, decalCorners = 0, decalBuffer = 0;
+    // Per-frame data: storages made once and grown, refilled with sub-data writes (see StreamBuffer).
+    StreamBuffer instanceBuffer;
+    GLuint decalVao = 0, decalCorners = 0;
+    StreamBuffer decalBuffer;
     GLuint emptyVao = 0;
-    GLuint screenVao = 0, trianglesVao = 0, screenVbo = 0, screenIbo = 0;
+    GLuint screenVao = 0, trianglesVao = 0;
+    StreamBuffer screenVbo, screenIbo;
+    long long textureUploadsAtFrameStart = 0;
+    std::deque<GLsync> frameFences; // one per frame still queued in the driver, oldest first
     GLuint shadowFbo = 0, shadowTexture = 0;
     int shadowResolution = 0;
     // The scaled scene target: colour and depth renderbuffers of sceneW × sceneH.
@@ -112,9 +120,10 @@ struct Renderer::Impl {
             glDeleteBuffers(1, &m.vbo);
             glDeleteBuffers(1, &m.ibo);
         }
-        GLuint buffers[] = {instanceBuffer, decalCorners, decalBuffer, screenVbo, screenIbo, bonesBuffer,
-                            skinnedInstanceBuffer};
-        glDeleteBuffers(7, buffers);
+        for (GLsync fence : frameFences)
+            glDeleteSync(fence);
+        GLuint buffers[] = {decalCorners, bonesBuffer};
+        glDeleteBuffers(2, buffers);
         GLuint vaos[] = {decalVao, emptyVao, screenVao, trianglesVao};
         glDeleteVertexArrays(4, vaos);
         GLuint samplers[] = {samplerRepeat, samplerRepeatNearest, samplerClamp, samplerClampNearest};
@@ -144,6 +153,12 @@ struct Renderer::Impl {
     void drawSkinned(const std::vector<SkinnedDrawItem>& items, bool lit);
     void bindMaterialTexture(TextureId id);
     void flushScreen(bool topLeft);
+    // Refills a per-frame buffer and counts what that cost in this frame's statistics.
+    void stream(StreamBuffer& buffer, GLenum target, const void* data, size_t bytes) {
+        if (buffer.fill(target, data, bytes))
+            ++stats.bufferStorages;
+        stats.bytesStreamed += static_cast<long long>(bytes);
+    }
     void beginScreenQuad(TextureId id);
 };
 
@@ -196,7 +211,7 @@ GpuMesh& Renderer::Impl::gpuMesh(const MeshData& mesh) {
                  mesh.indices.data(), GL_STATIC_DRAW);
     g.indexCount = static_cast<GLsizei>(mesh.indices.size());
     // Instance attributes 3 ... 9 step once per instance; their pointers are set per batch.
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer.name());
     for (GLuint a = 3; a <= 9; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
@@ -297,7 +312,7 @@ void Renderer::Impl::drawBatches(const std::vector<Batch>& batches, bool lit) {
         }
         GpuMesh& g = gpuMesh(*b.mesh);
         glBindVertexArray(g.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer.name());
         const GLintptr base = static_cast<GLintptr>(b.first) * kInstanceStride;
         for (GLuint c = 0; c < 4; ++c)
             glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
@@ -337,7 +352,7 @@ void Renderer::Impl::drawSkinned(const std::vector<SkinnedDrawItem>& items, bool
                         item.palette);
         GpuMesh& g = gpuMesh(*item.mesh);
         glBindVertexArray(g.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, skinnedInstanceBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, skinnedInstanceBuffer.name());
         const GLintptr base = static_cast<GLintptr>(i) * kInstanceStride;
         for (GLuint c = 0; c < 4; ++c)
             glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
@@ -358,7 +373,10 @@ Renderer::~Renderer() = default;
 bool Renderer::ready() const { return impl_->ready; }
 int Renderer::width() const { return impl_->width; }
 int Renderer::height() const { return impl_->height; }
-const RenderStats& Renderer::stats() const { return impl_->stats; }
+const RenderStats& Renderer::stats() const {
+    impl_->stats.textureUploads = static_cast<int>(impl_->textures.uploadCount() - impl_->textureUploadsAtFrameStart);
+    return impl_->stats;
+}
 
 void Renderer::setRenderScale(float scale) {
     impl_->renderScale = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
@@ -367,6 +385,33 @@ float Renderer::renderScale() const { return impl_->renderScale; }
 glm::ivec2 Renderer::sceneSize() const { return {impl_->sceneW, impl_->sceneH}; }
 
 void Renderer::finish() { glFinish(); }
+
+void Renderer::throttle() {
+    Impl& d = *impl_;
+    if (!d.ready)
+        return;
+    if (d.frameFences.size() >= static_cast<size_t>(kFramesInFlight)) {
+        GLsync oldest = d.frameFences.front();
+        d.frameFences.pop_front();
+        // Flushes so that the wait cannot hang on commands still held by the driver; a second at most, so a
+        // lost context cannot stop the game.
+        glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000ull);
+        glDeleteSync(oldest);
+    }
+    if (GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0))
+        d.frameFences.push_back(fence);
+    glFlush();
+}
+
+int Renderer::framesInFlight() const {
+    int n = 0;
+    for (GLsync fence : impl_->frameFences) {
+        GLint status = GL_UNSIGNALED;
+        glGetSynciv(fence, GL_SYNC_STATUS, 1, nullptr, &status);
+        n += status != GL_SIGNALED;
+    }
+    return n;
+}
 
 void Renderer::endViews() { impl_->resolveScene(); }
 
@@ -411,7 +456,7 @@ Result<void> Renderer::init() {
     glBindBuffer(GL_UNIFORM_BUFFER, d.bonesBuffer);
     glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(64 * sizeof(glm::mat4)), nullptr, GL_DYNAMIC_DRAW);
     glBindBuffer(GL_UNIFORM_BUFFER, 0);
-    glGenBuffers(1, &d.skinnedInstanceBuffer);
+    d.skinnedInstanceBuffer.create();
     if (auto r = d.skyProgram.build("sky", shaders::skyVertex, shaders::skyFragment); !r)
         return r;
     if (auto r = d.screenProgram.build("screen", shaders::screenVertex, shaders::screenFragment); !r)
@@ -442,7 +487,7 @@ Result<void> Renderer::init() {
     d.samplerClamp = makeSampler(GL_CLAMP_TO_EDGE, true);
     d.samplerClampNearest = makeSampler(GL_CLAMP_TO_EDGE, false);
 
-    glGenBuffers(1, &d.instanceBuffer);
+    d.instanceBuffer.create();
     glGenVertexArrays(1, &d.emptyVao);
 
     // Decals: a unit quad as a strip of four corners, and the instance buffer with attributes 3 ... 7.
@@ -454,8 +499,8 @@ Result<void> Renderer::init() {
     glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
-    glGenBuffers(1, &d.decalBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, d.decalBuffer);
+    d.decalBuffer.create();
+    glBindBuffer(GL_ARRAY_BUFFER, d.decalBuffer.name());
     for (GLuint a = 0; a < 5; ++a) {
         glEnableVertexAttribArray(3 + a);
         glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, sizeof(DecalInstance),
@@ -464,15 +509,15 @@ Result<void> Renderer::init() {
     }
 
     // Screen drawing: one buffer pair, two layouts (quads carry a texture slot; plain triangle lists use slot 0).
-    glGenBuffers(1, &d.screenVbo);
-    glGenBuffers(1, &d.screenIbo);
+    d.screenVbo.create();
+    d.screenIbo.create();
     for (GLuint* vao : {&d.screenVao, &d.trianglesVao}) {
         const bool quads = vao == &d.screenVao;
         const GLsizei stride = quads ? sizeof(QuadVertex) : sizeof(Vertex2D);
         glGenVertexArrays(1, vao);
         glBindVertexArray(*vao);
-        glBindBuffer(GL_ARRAY_BUFFER, d.screenVbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.screenIbo);
+        glBindBuffer(GL_ARRAY_BUFFER, d.screenVbo.name());
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.screenIbo.name());
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
         glEnableVertexAttribArray(1);
@@ -497,6 +542,7 @@ void Renderer::beginFrame(int width, int height) {
     d.width = std::max(1, width);
     d.height = std::max(1, height);
     d.stats = RenderStats{};
+    d.textureUploadsAtFrameStart = d.textures.uploadCount();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, d.width, d.height);
     glDisable(GL_SCISSOR_TEST);
@@ -552,9 +598,7 @@ void Renderer::drawView(const ViewSetup& view, const DrawLists& lists) {
     RenderQueue& q = d.queue;
     q.build(view, aspect, lists, shadows);
     const glm::mat4& viewProj = q.viewProj();
-    glBindBuffer(GL_ARRAY_BUFFER, d.instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(q.instances().size() * sizeof(RenderInstance)),
-                 q.instances().empty() ? nullptr : q.instances().data(), GL_STREAM_DRAW);
+    d.stream(d.instanceBuffer, GL_ARRAY_BUFFER, q.instances().data(), q.instances().size() * sizeof(RenderInstance));
 
     // Skinned items: the palette is already in world space, so their instance matrix is the identity.
     d.skinnedInstances.clear();
@@ -563,9 +607,8 @@ void Renderer::drawView(const ViewSetup& view, const DrawLists& lists) {
         d.skinnedInstances.push_back({glm::mat4(1.0f), item.color, glm::vec4(item.emissive, flags), item.uvTransform});
     }
     if (!d.skinnedInstances.empty()) {
-        glBindBuffer(GL_ARRAY_BUFFER, d.skinnedInstanceBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.skinnedInstances.size() * sizeof(RenderInstance)),
-                     d.skinnedInstances.data(), GL_STREAM_DRAW);
+        d.stream(d.skinnedInstanceBuffer, GL_ARRAY_BUFFER, d.skinnedInstances.data(),
+                 d.skinnedInstances.size() * sizeof(RenderInstance));
     }
 
     const glm::mat4& lightViewProj = q.lightViewProj();
@@ -687,9 +730,8 @@ void Renderer::drawView(const ViewSetup& view, const DrawLists& lists) {
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.0f, -2.0f);
         glBindVertexArray(d.decalVao);
-        glBindBuffer(GL_ARRAY_BUFFER, d.decalBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(q.decalInstances().size() * sizeof(DecalInstance)),
-                     q.decalInstances().data(), GL_STREAM_DRAW);
+        d.stream(d.decalBuffer, GL_ARRAY_BUFFER, q.decalInstances().data(),
+                 q.decalInstances().size() * sizeof(DecalInstance));
         for (const RenderQueue::DecalRun& run : q.decalRuns()) {
             const int variant = run.texture != 0 ? 1 : 0;
             d.decalProgram[variant].use();
@@ -759,12 +801,8 @@ void Renderer::Impl::flushScreen(bool topLeft) {
     glUniform2f(screenSize, static_cast<float>(width), static_cast<float>(height));
     glUniform1f(screenFlip, topLeft ? 1.0f : 0.0f);
     glBindVertexArray(screenVao);
-    glBindBuffer(GL_ARRAY_BUFFER, screenVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(screenVertices.size() * sizeof(QuadVertex)),
-                 screenVertices.data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, screenIbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(screenIndices.size() * sizeof(uint32_t)),
-                 screenIndices.data(), GL_STREAM_DRAW);
+    stream(screenVbo, GL_ARRAY_BUFFER, screenVertices.data(), screenVertices.size() * sizeof(QuadVertex));
+    stream(screenIbo, GL_ELEMENT_ARRAY_BUFFER, screenIndices.data(), screenIndices.size() * sizeof(uint32_t));
     for (ScreenRun& run : screenRuns) {
         if (run.indexCount == 0)
             continue;
@@ -888,12 +926,8 @@ void Renderer::drawTriangles2D(const Vertex2D* vertices, int vertexCount, const 
     glBindSampler(0, t.linear ? d.samplerClamp : d.samplerClampNearest);
     glBindVertexArray(d.trianglesVao);
     glVertexAttrib1f(3, 0.0f);
-    glBindBuffer(GL_ARRAY_BUFFER, d.screenVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount) * static_cast<GLsizeiptr>(sizeof(Vertex2D)),
-                 vertices, GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.screenIbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount) * static_cast<GLsizeiptr>(sizeof(uint32_t)),
-                 indices, GL_STREAM_DRAW);
+    d.stream(d.screenVbo, GL_ARRAY_BUFFER, vertices, static_cast<size_t>(vertexCount) * sizeof(Vertex2D));
+    d.stream(d.screenIbo, GL_ELEMENT_ARRAY_BUFFER, indices, static_cast<size_t>(indexCount) * sizeof(uint32_t));
     glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
     ++d.stats.drawCalls;
     d.stats.triangles += indexCount / 3;

@@ -62,6 +62,7 @@ TextureCache::Bound TextureCache::get(TextureId id) {
         glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mips ? 1000 : 0);
     e.version = data->version;
+    ++uploads_;
     e.width = data->width;
     e.height = data->height;
     e.channels = data->channels;

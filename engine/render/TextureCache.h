@@ -27,6 +27,7 @@ public:
     };
     // The GL texture for an id, uploaded first if it changed; white for 0 and for ids the store does not have.
     Bound get(TextureId id);
+    long long uploadCount() const { return uploads_; } // pictures uploaded since creation
 
 private:
     struct Entry {
@@ -36,6 +37,7 @@ private:
         bool linear = true;
     };
     GLuint white_ = 0;
+    long long uploads_ = 0;
     std::vector<Entry> entries_; // index = id
 };
 

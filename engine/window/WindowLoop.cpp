@@ -124,6 +124,8 @@ int runWindowLoop(Runtime& runtime, const WindowLoopOptions& options) {
         window.swap();
         if (finishFrames)
             renderer.finish();
+        else
+            renderer.throttle();
         const double swapMs = millisSince(swapStart);
 
         FrameTimes t;

@@ -7,6 +7,18 @@ namespace game {
 
 std::string busStatusKey(int vehicle) { return "Bus" + std::to_string(vehicle) + "Status"; }
 std::string videKey(int vehicle) { return "Vide" + std::to_string(vehicle); }
+
+bool isIntegerKey(std::string_view key) {
+    using namespace keys;
+    for (std::string_view k : {Cash, SelectedCar, First1, C_Level, T_Levels, ModeSelection, Current_FreeMode,
+                               UnlockLevel, Current_Level, AlreadyRated, RateCont, g, Controls, music, Music})
+        if (key == k)
+            return true;
+    for (int n = 0; n <= kVehicleCount; ++n)
+        if (key == busStatusKey(n) || key == videKey(n))
+            return true;
+    return false;
+}
 std::string scenes::numberedLevel(int level) { return std::to_string(level); }
 
 float roundHalfToEven(float value) {

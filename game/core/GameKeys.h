@@ -33,6 +33,8 @@ constexpr int kDefaultUnlockLevel = 1;
 std::string busStatusKey(int vehicle);
 // "Vide" + n: rewarded videos still needed to unlock vehicle n (n = 2 ... 10).
 std::string videKey(int vehicle);
+// True for every key above that holds an integer ("lang" is the one string), "Bus<n>Status" and "Vide<n>" included.
+bool isIntegerKey(std::string_view key);
 
 namespace scenes {
 constexpr std::string_view health = "health";               // startup notice

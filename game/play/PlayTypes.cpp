@@ -5,6 +5,7 @@
 #include "game/play/GameCompleteScript.h"
 #include "game/play/GamePlayScript.h"
 #include "game/play/LayoutCountdown.h"
+#include "game/play/LevelFloor.h"
 #include "game/play/LevelsHandlerScript.h"
 #include "game/play/LevelsHandlerScript1.h"
 #include "game/play/ObjectiveScript.h"
@@ -24,6 +25,7 @@ void registerPlayTypes(sl::TypeRegistry& registry) {
     registerpointScript(registry);
     registerFinalPositionScript(registry);
     registerLevelsHandlerScript(registry);
+    registerLevelFloor(registry);
     registerLevelsHandlerScript1(registry);
     registerLayoutCountdown(registry);
     registerObjectiveScript(registry);

@@ -106,7 +106,11 @@ public:
                 comeBackFromRagdoll();
         }
         bikerComeback();
-        if (bikeRideOn && bikeRideOn->name() == kCrashChassisName && bikeStatusCrashed &&
+        // While the restart input is down the chassis still reads crashed until its next physics step clears it;
+        // a ragdoll thrown then would outlive a one-frame press, the rider hidden and the copy knocking the
+        // righted bike over.
+        const bool restarting = outsideControls && outsideControls->restartBike;
+        if (!restarting && bikeRideOn && bikeRideOn->name() == kCrashChassisName && bikeStatusCrashed &&
             bikeStatusCrashed->crashed && !ragdollLaunched)
             createRagDoll();
         lookPoint = camPoint.get();
@@ -153,8 +157,7 @@ public:
                 pose[i] = b->localRotation();
         const glm::vec3 position = transform().position();
         const glm::quat rotation = transform().rotation();
-        if (sl::Transform* hips = transform().find("root/Hips"))
-            hips->object().setActive(false);
+        showFigure(false);
         sl::SceneObject* copy = nullptr;
         if (auto tpl = sl::Template::load(ragDoll))
             copy = sl::spawn(**tpl, scene(), position, rotation);
@@ -165,6 +168,7 @@ public:
                 if (sl::Transform* b = copy->transform().find(kRiderBones[i]))
                     b->setLocalRotation(pose[i]);
             launchRagdoll(*copy);
+            SL_LOG_INFO("game", object().path() << ": the rider falls off as \"" << copy->name() << "\"");
         }
         ragdollLaunched = true;
         if (bikeRideOn && bikeRideOn->name() == kCrashChassisName && bikeStatusCrashed &&
@@ -220,11 +224,22 @@ protected:
     }
 
     void comeBackFromRagdoll() {
-        if (sl::SceneObject* copy = runtime().scenes().find(kRagdollCopyName))
+        if (sl::SceneObject* copy = runtime().scenes().find(kRagdollCopyName)) {
             copy->scene().destroy(*copy);
-        if (sl::Transform* hips = transform().find("root/Hips"))
-            hips->object().setActive(true);
+            SL_LOG_INFO("game", object().path() << ": \"" << kRagdollCopyName << "\" removed, the rider is back");
+        }
+        showFigure(true);
         ragdollLaunched = false;
+    }
+
+    // Hides or shows the animated figure: the skeleton "root/Hips" and, beside it under "root", the skinned
+    // meshes, which would otherwise stay drawn in their last pose on the bike beside the ragdoll.
+    void showFigure(bool shown) {
+        sl::Transform* root = transform().find("root");
+        if (!root)
+            return;
+        for (sl::Transform* part : root->children())
+            part->object().setActive(shown);
     }
 
     // The copy starts with the chassis' velocity, so the rider flies on as the bike did.

@@ -78,6 +78,7 @@ void Speedometer::onDraw() {
     const float W = static_cast<float>(in.screenWidth());
     const float H = static_cast<float>(in.screenHeight());
     const float ui = referenceHeight > 0.0f ? H / referenceHeight : 1.0f;
+    const float lift = in.touchScreen() ? touchLift * H : 0.0f; // pixels up, clear of the on-screen stick
     sl::ImmediateLayer& layer = sl::ImmediateLayer::instance();
     const Picture& needlePic = picture(arrow_, dashboardArrow);
     const sl::TextureId arrow = needlePic.id;
@@ -99,7 +100,7 @@ void Speedometer::onDraw() {
     if (const sl::TextureId face = dial.id) {
         const float dw = dial.width, dh = dial.height;
         const glm::vec2 size{std::floor(dw * ui / 2.0f), std::floor(dh * ui / 2.0f)};
-        const glm::vec2 at{0.85f * W, 0.8f * H};
+        const glm::vec2 at{0.85f * W, 0.8f * H - lift};
         draw(face, at, size, at + size * 0.5f, 0.0f);
         const glm::vec2 p = at + glm::vec2(std::floor(dw * ui / 4.0f), std::floor(dh * ui / 4.0f));
         const glm::vec2 needleSize{std::floor(arrowW / 2.0f), std::floor(arrowH / 2.0f)};
@@ -110,7 +111,7 @@ void Speedometer::onDraw() {
     if (const sl::TextureId face = rpmDial.id) {
         const float cw = rpmDial.width, ch = rpmDial.height;
         const glm::vec2 size{cw * ui / 1.5f, ch * ui / 1.5f};
-        const glm::vec2 at{0.7f * W, 0.7f * H};
+        const glm::vec2 at{0.7f * W, 0.7f * H - lift};
         draw(face, at, size, at + size * 0.5f, 0.0f);
         const glm::vec2 q = at + glm::vec2(std::floor(cw * ui / 3.0f), std::floor(ch * ui / 3.0f));
         if (arrow)
@@ -132,7 +133,8 @@ void registerSpeedometer(sl::TypeRegistry& r) {
         .field("topRPMAngle", &Speedometer::topRPMAngle, "degrees")
         .field("RPM", &Speedometer::RPM, "rpm")
         .field("linkToBike", &Speedometer::linkToBike)
-        .field("referenceHeight", &Speedometer::referenceHeight, "pixels");
+        .field("referenceHeight", &Speedometer::referenceHeight, "pixels")
+        .field("touchLift", &Speedometer::touchLift, "fraction of the screen height");
 }
 
 } // namespace game

@@ -9,7 +9,8 @@
 //     speed dial  at (0.85 W, 0.80 H), size s / 2;   pivot = corner + dial size / 2 (s / 4)
 //     RPM dial    at (0.70 W, 0.70 H), size s / 1.5; pivot = corner + dial size / 2 (s / 3)
 // uiScale = H / referenceHeight, so the dials keep their share of the screen from a 720-line window to a
-// 1440-line phone (the pictures are made for a 720-line screen).
+// 1440-line phone (the pictures are made for a 720-line screen). On a touch screen both dials move up by
+// touchLift × H, clear of the right stick.
 #include <string>
 
 #include "engine/core/TextureStore.h"
@@ -42,6 +43,9 @@ public:
     sl::Ref<pro_bike5Bike> linkToBike;
 
     float referenceHeight = 720.0f; // pixels: the screen height the pictures are drawn for
+    // Fraction of the screen height the dials move up by while the on-screen controls show, so they sit
+    // above the right thumb's stick instead of under it.
+    float touchLift = 0.45f;
 
     void onStart() override;
     void onPhysicsStep() override;

@@ -71,6 +71,26 @@ void pro_bike5Bike::setMarker(int axis, float value) {
     CoM->setLocalPosition(p);
 }
 
+void pro_bike5Bike::standUp() {
+    crashed = false;
+    sl::RigidBody* rb = body_.get();
+    if (!rb)
+        return;
+    rb->setPosition(rb->position() + glm::vec3(0.0f, 0.1f, 0.0f));
+    const float heading = transform().localEulerAngles().y;
+    rb->setRotation(glm::angleAxis(glm::radians(heading), glm::vec3(0, 1, 0)));
+    rb->setVelocity(glm::vec3(0.0f));
+    rb->setAngularVelocity(glm::vec3(0.0f));
+    if (CoM)
+        CoM->setLocalPosition({0.0f, normalCoM, 0.0f});
+    for (sl::WheelCollider* wheel : {coll_frontWheel.get(), coll_rearWheel.get()})
+        if (wheel) {
+            wheel->setMotorTorque(0.0f);
+            wheel->setBrakeTorque(0.0f);
+        }
+    commitCenterOfMass();
+}
+
 void pro_bike5Bike::commitCenterOfMass() {
     if (CoM && body_)
         body_->setCenterOfMass(CoM->localPosition());
@@ -302,19 +322,7 @@ void pro_bike5Bike::onPhysicsStep() {
         }
         if (crashed)
             SL_LOG_INFO("game", object().name() << " restarted" << (hub->fullRestartBike ? " at the start" : ""));
-        crashed = false;
-        rb->setPosition(rb->position() + glm::vec3(0.0f, 0.1f, 0.0f));
-        const float heading = transform().localEulerAngles().y;
-        rb->setRotation(glm::angleAxis(glm::radians(heading), glm::vec3(0, 1, 0)));
-        rb->setVelocity(glm::vec3(0.0f));
-        rb->setAngularVelocity(glm::vec3(0.0f));
-        if (CoM)
-            CoM->setLocalPosition({0.0f, normalCoM, 0.0f});
-        front->setMotorTorque(0.0f);
-        front->setBrakeTorque(0.0f);
-        rear->setMotorTorque(0.0f);
-        rear->setBrakeTorque(0.0f);
-        commitCenterOfMass();
+        standUp();
     }
 
     // 18. Crash detection, every step (both bands include their ends).

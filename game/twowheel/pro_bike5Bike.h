@@ -67,6 +67,11 @@ public:
     void onCreate() override;
     void onPhysicsStep() override;
 
+    // What one step of the restart input does: stands the bike up where it is (10 cm higher, upright on its
+    // heading, at rest, centre of mass back to normal, no torques) and clears `crashed`. The level floor uses
+    // it after moving the bike to the reset point.
+    void standUp();
+
     virtual void ShiftGears();
     virtual void ApplyLocalPositionToVisuals(sl::WheelCollider& collider);
     virtual void RearSuspensionRestoration();

@@ -254,6 +254,26 @@ TEST_F(ControllerTest, TwoBoneIkReachesReachableGoalsAndStretchesWithoutFlipping
     EXPECT_GT(grip.passes, 0);
 }
 
+// A pose whose elbow points up (against the hint "down") is solved with the elbow down; one that bends the hint's
+// way keeps its own bend.
+TEST(Ik, TwoBoneBendsTheHintsWayWhenThePoseBendsAgainstIt) {
+    const glm::vec3 a{0, 0, 0}, target{0.4f, 0, 0}, hint{0, -1, 0};
+    struct Case { glm::vec3 elbow; float side; } cases[] = {{{0.2f, 0.2f, 0}, -1.0f}, {{0.2f, -0.2f, 0.1f}, -1.0f},
+                                                         {{0.2f, 0.0f, -0.3f}, 0.0f}};
+    for (const Case& k : cases) {
+        const glm::vec3 b = k.elbow, c = b + glm::normalize(glm::vec3(0.4f, 0, 0) - b) * 0.3f;
+        const glm::vec3 bRest = a + glm::normalize(b - a) * 0.3f, cRest = bRest + (c - b);
+        const sl::ik::TwoBoneTurns t = sl::ik::solveTwoBone(a, bRest, cRest, target, hint);
+        const glm::vec3 elbow = a + t.root * (bRest - a);
+        const glm::vec3 hand = elbow + t.middle * (t.root * (cRest - bRest));
+        EXPECT_LT(glm::distance(hand, target), 1e-4f);
+        if (k.side < 0.0f)
+            EXPECT_LT(elbow.y, -0.1f) << "the elbow bends down, as the hint says";
+        else
+            EXPECT_LT(elbow.z, -0.1f) << "a pose bending sideways keeps its bend";
+    }
+}
+
 TEST(Ik, AimTurnsTowardsTheTargetWithinItsLimit) {
     const glm::quat full = sl::ik::aim({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 180.0f, 1.0f);
     EXPECT_NEAR(glm::degrees(glm::angle(full)), 90.0f, 1e-3f);

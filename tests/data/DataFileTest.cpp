@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/data/BuildList.h"
 #include "engine/data/SceneFile.h"
 #include "engine/platform/Paths.h"
 #include "engine/scene/Runtime.h"
@@ -238,6 +239,96 @@ TEST_F(FilesTest, TemplatesPlaceSpawnAndCloneWithReferencesInsideTheCopy) {
     EXPECT_EQ(cp->target.get(), copy->findChild("Body")); // inside the copy: points at the copy's child
     EXPECT_EQ(cp->list[1].get(), p->list[1].get());        // outside: the same object
     EXPECT_EQ(cp->point.get(), &copy->transform());
+}
+
+} // namespace
+
+namespace {
+
+// Damaged or hostile files of every kind the loaders read are load errors that name the file; none of them
+// ends the process, recurses without bound, reaches outside the assets or builds without limit.
+TEST_F(FilesTest, HostileFilesAreLoadErrorsThatNameTheFile) {
+    const std::string deepArrays = std::string(100000, '[') + std::string(100000, ']');
+    write("templates/huge.json", R"({"name": "t", "components": [{"type": "Probe", "fields": {"speed": 1e400}}]})");
+    write("templates/deep.json", R"({"name": "t", "components": [{"type": "Probe", "fields": {"list": )" +
+                                     deepArrays + "}}]}");
+    write("templates/leaf.json", R"({"name": "leaf"})");
+    // Each level places the next twenty times: 20^4 = 160,000 objects.
+    for (int level = 3; level >= 0; --level) {
+        std::string children;
+        const std::string next = level == 3 ? "templates/leaf.json" : "templates/t" + std::to_string(level + 1) + ".json";
+        for (int i = 0; i < 20; ++i)
+            children += std::string(i ? ", " : "") + R"({"template": ")" + next + R"("})";
+        write("templates/t" + std::to_string(level) + ".json", R"({"name": "t", "children": [)" + children + "]}");
+    }
+    const std::string longName(300, 'n');
+    const std::string longText(100000, 's');
+    const struct {
+        const char* name;
+        std::string json;
+        const char* message;
+    } cases[] = {
+        {"a number too large for a double", R"({"objects": [{"name": "a", "position": [0, 1e400, 0]}]})",
+         "scene.json: not valid JSON"},
+        {"the same in a template", R"({"objects": [{"template": "templates/huge.json"}]})", "templates/huge.json: not valid JSON"},
+        {"100,000 nested lists in a template", R"({"objects": [{"template": "templates/deep.json"}]})",
+         "templates/deep.json: objects and lists nested deeper than 128"},
+        {"100,000 nested lists in a scene", R"({"objects": )" + deepArrays + "}", "scene.json: objects and lists nested deeper"},
+        {"an integer past 64 bits", R"({"objects": [{"name": "a", "components": [{"type": "Probe", "fields": {"count": 18446744073709551615}}]}]})",
+         "field 'count': the number 18446744073709551615 is out of range"},
+        {"a layer past 64 bits", R"({"objects": [{"name": "a", "layer": 18446744073709551615}]})", "'layer' must be a whole number"},
+        {"an enumeration past 32 bits", R"({"objects": [{"name": "a", "components": [{"type": "Probe", "fields": {"mode": 4294967297}}]}]})",
+         "field 'mode': the number 4294967297 is out of range"},
+        {"a template path out of the assets", R"({"objects": [{"template": "../templates/leaf.json"}]})",
+         "is not a path inside the assets directory"},
+        {"an absolute template path", R"({"objects": [{"template": "/etc/passwd"}]})", "is not a path inside the assets"},
+        {"a name of 300 bytes", R"({"objects": [{"name": ")" + longName + R"("}]})", "is longer than 256 bytes"},
+        {"a string of 100,000 bytes", R"({"objects": [{"name": "a", "tag": ")" + longText + R"("}]})",
+         "scene.json: a string of 100000 bytes is longer than the 65536 allowed"},
+        {"templates multiplying into 160,000 objects", R"({"objects": [{"template": "templates/t0.json"}]})",
+         "more than 100000 objects"},
+        {"a position far outside the world", R"({"objects": [{"name": "a", "position": [0, -3e38, 0]}]})",
+         "of 'position' [x, y, z] is outside ±100000"},
+        {"a scale of 3e38", R"({"objects": [{"name": "a", "scale": [3e38, 1, 1]}]})", "'scale' [x, y, z] is outside ±10000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sl::LogCapture log;
+        auto r = load(c.json);
+        ASSERT_FALSE(r.ok());
+        EXPECT_NE(r.error().find(c.message), std::string::npos) << "got: " << sl::logValue(r.error(), 300);
+        EXPECT_LT(r.error().size(), 1000u) << "a message quotes values cut short";
+    }
+}
+
+TEST_F(FilesTest, DuplicateKeysAndZeroScalesLoadWithAWarning) {
+    sl::LogCapture log;
+    ASSERT_TRUE(load(R"({"objects": [{"name": "a", "tag": "one", "tag": "two", "scale": [0, 2, -0.0]}]})").ok());
+    const sl::SceneObject* a = runtime_.scenes().find("a");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->tag(), "two") << "the later value wins, as before";
+    EXPECT_TRUE(log.contains("scene.json: key \"tag\" appears twice", "data"));
+    EXPECT_TRUE(log.contains("scene.json: object 'a': 'scale' 0 is too close to 0", "data"));
+    EXPECT_FLOAT_EQ(a->transform().localScale().x, 1e-4f);
+    EXPECT_FLOAT_EQ(a->transform().localScale().z, -1e-4f);
+}
+
+TEST_F(FilesTest, BuildListRefusesPathsOutOfTheAssetsAndBadNumbers) {
+    const struct {
+        const char* json;
+        const char* message;
+    } cases[] = {
+        {R"({"scenes": [{"name": "A", "file": "../../etc/passwd"}]})", "list.json: entry 0: \"../../etc/passwd\" is not a path inside"},
+        {R"({"scenes": [{"name": "A", "file": "scenes/a.json", "index": 1e400}]})", "list.json: not valid JSON"},
+        {R"({"scenes": [{"name": "", "file": "scenes/a.json"}]})", "list.json: entry 0: the scene name"},
+    };
+    for (const auto& c : cases) {
+        write("list.json", c.json);
+        sl::SceneManager scenes;
+        auto r = sl::loadBuildList(scenes, "list.json");
+        ASSERT_FALSE(r.ok()) << c.json;
+        EXPECT_NE(r.error().find(c.message), std::string::npos) << "got: " << r.error();
+    }
 }
 
 } // namespace

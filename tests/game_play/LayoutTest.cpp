@@ -27,7 +27,10 @@ class Layouts : public ::testing::Test {
 protected:
     void SetUp() override {
         previous = sl::assetDirectory();
-        dir = std::filesystem::path(STUNTLANE_TEST_BINARY_DIR) / "layout_assets";
+        // A directory per test: CTest runs the cases side by side, and one case rewriting a file that another
+        // is reading would make both flaky.
+        dir = std::filesystem::path(STUNTLANE_TEST_BINARY_DIR) / "layout_assets" /
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::create_directories(dir / "templates");
         for (int n = 1; n <= 3; ++n) {
             std::ofstream(dir / "templates" / ("lt_layout" + std::to_string(n) + ".json"))

@@ -215,3 +215,33 @@ TEST_F(BodyTest, NonFiniteInputIsRefusedAndLoggedOnce) {
 }
 
 } // namespace
+
+namespace {
+
+// A step that leaves a body with a non-finite state (a force no float can carry) puts it back at its last good
+// state and says so once; the body goes on simulating from there.
+TEST_F(BodyTest, StepThatPoisonsABodyPutsItBackToItsLastGoodStateAndLogsOnce) {
+    ground();
+    sl::RigidBody& rb = body("crate", {0, 2, 0}, 10.0f, {1, 1, 1});
+    step(10);
+    const glm::vec3 good = rb.transform().position();
+    sl::LogCapture log;
+    for (int i = 0; i < 3; ++i) {
+        rb.addForce({3e38f, 3e38f, 0.0f}, sl::ForceMode::Impulse);
+        rb.addForce({3e38f, 3e38f, 0.0f}, sl::ForceMode::Impulse);
+        step();
+        const glm::vec3 p = rb.transform().position();
+        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << "step " << i;
+        EXPECT_LT(glm::length(p - good), 0.5f) << "step " << i;
+        EXPECT_TRUE(std::isfinite(rb.velocity().x));
+    }
+    int lines = 0;
+    for (const auto& line : log.lines())
+        lines += line.category == "physics" && line.text.find("crate") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    EXPECT_TRUE(log.contains("last good state", "physics"));
+    step(100);
+    EXPECT_NEAR(rb.transform().position().y, 0.5f, 0.05f) << "it rests on the ground again";
+}
+
+} // namespace

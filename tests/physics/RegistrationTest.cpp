@@ -2,6 +2,7 @@
 // the friction curves and the material, and errors for what does not fit.
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/data/SceneFile.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -87,6 +88,40 @@ TEST_F(Registration, WrongFieldsAreLoadErrorsNamingTheField) {
         ASSERT_FALSE(r) << c.mention;
         EXPECT_NE(r.error().find(c.mention), std::string::npos) << r.error();
         EXPECT_NE(r.error().find("bad.json"), std::string::npos) << r.error();
+    }
+}
+
+// Values with a physical meaning have ranges: outside them a file does not load (the error names the file,
+// the object and the field), except where the range is a convention, which is clamped with a warning.
+TEST_F(Registration, PhysicalValuesOutsideTheirRangesAreRefusedOrClamped) {
+    const struct {
+        const char* component;
+        const char* message; // "" when it loads with a warning
+    } cases[] = {
+        {R"({ "type": "RigidBody", "fields": { "mass": 3e38 } })", "field 'mass': the value 3.00000001e+38 is outside 0.001 ... 10000000 (kg)"},
+        {R"({ "type": "RigidBody", "fields": { "mass": 9223372036854775808 } })", "field 'mass': the value"},
+        {R"({ "type": "RigidBody", "fields": { "mass": 0 } })", "field 'mass'"},
+        {R"({ "type": "BoxCollider", "fields": { "center": [0, -2147483648, 0] } })", "field 'center': the value"},
+        {R"({ "type": "WheelCollider", "fields": { "suspensionDistance": -3e38 } })", "field 'suspensionDistance'"},
+        {R"({ "type": "MeshCollider", "fields": { "vertices": [[0, 0, 0], [1e9, 0, 0], [0, 0, 1]] } })", "field 'vertices': entry 1"},
+        {R"({ "type": "WheelCollider", "fields": { "suspensionSpring": { "targetPosition": 1.5 } } })", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.component);
+        sl::LogCapture log;
+        sl::Scene s{"bad", 0};
+        const sl::Json doc = sl::Json::parse(std::string(R"({ "objects": [ { "name": "o", "components": [ )") +
+                                             c.component + " ] } ] }");
+        const auto r = sl::loadSceneJson(s, doc, "bad.json");
+        if (*c.message) {
+            ASSERT_FALSE(r);
+            EXPECT_NE(r.error().find(c.message), std::string::npos) << r.error();
+            EXPECT_NE(r.error().find("bad.json: object 'o'"), std::string::npos) << r.error();
+        } else {
+            ASSERT_TRUE(r) << r.error();
+            EXPECT_TRUE(log.contains("bad.json: object 'o': component 'WheelCollider': field 'suspensionSpring': field 'targetPosition': "
+                                     "the value 1.5 is outside 0 ... 1; 1 is used", "data"));
+        }
     }
 }
 

@@ -393,3 +393,122 @@ TEST_F(GlTest, SkinnedMeshFollowsItsBonePalette) {
 
 } // namespace
 } // namespace sl
+
+namespace sl {
+namespace {
+
+// A frame as a menu or a level draws it: a 3D view with instances and decals, screen quads in runs of several
+// textures, a radial fill, a text-like triangle list. What it costs the driver must stay flat from frame to frame:
+// re-specifying a buffer's storage per draw, or uploading an unchanged picture, makes a software rasteriser that
+// runs behind the application keep every old copy alive, and resident memory climbs by megabytes per frame.
+TEST_F(GlTest, FramesOfTexturedUiAndSceneAllocateNothingOnceWarm) {
+    const int w = size().x, h = size().y;
+    TextureStore& store = TextureStore::instance();
+    std::vector<TextureId> ids;
+    for (int i = 0; i < 4; ++i) {
+        const TextureId id = store.create(8, 8, i == 3 ? 1 : 4, "test picture " + std::to_string(i));
+        const std::vector<uint8_t> px(8 * 8 * (i == 3 ? 1 : 4), uint8_t(60 * i + 30));
+        store.write(id, 0, 0, 8, 8, px.data());
+        ids.push_back(id);
+    }
+    std::vector<Quad> quads;
+    for (int i = 0; i < 60; ++i) {
+        Quad q;
+        q.position = {4.0f + 3.0f * i, 10.0f + (i % 7)};
+        q.size = {6, 6};
+        q.texture = ids[static_cast<size_t>(i / 3) % ids.size()]; // runs of three quads per texture
+        if (i % 10 == 9)
+            q.fillSweepDegrees = 200.0f;
+        quads.push_back(q);
+    }
+    std::vector<Vertex2D> vertices;
+    std::vector<uint32_t> indices;
+    for (uint32_t i = 0; i < 40; ++i) {
+        const float x = 4.0f * i;
+        for (glm::vec2 c : {glm::vec2(0, 0), glm::vec2(3, 0), glm::vec2(3, 5), glm::vec2(0, 5)})
+            vertices.push_back({glm::vec2(x, 40.0f) + c, c / 5.0f, 0xffffffffu});
+        indices.insert(indices.end(), {4 * i, 4 * i + 1, 4 * i + 2, 4 * i, 4 * i + 2, 4 * i + 3});
+    }
+    DrawLists lists;
+    lists.environment.fog = false;
+    for (int i = 0; i < 20; ++i)
+        lists.items.push_back(item(box(), {-4.0f + 0.4f * i, 0, 8}, {1, 0.5f, 0, 1}, glm::vec3(0.3f)));
+    std::vector<Decal> decals(30);
+    for (size_t i = 0; i < decals.size(); ++i)
+        decals[i].position = {-3.0f + 0.2f * static_cast<float>(i), -1.0f, 6};
+    lists.decals.push_back({&decals, 0});
+    const ViewSetup view = plainView();
+
+    struct Cost {
+        int storages, uploads;
+        long long bytes;
+    };
+    auto frame = [&](const std::vector<Quad>& q) {
+        renderer().beginFrame(w, h);
+        renderer().drawView(view, lists);
+        renderer().endViews();
+        renderer().drawQuads(q);
+        renderer().drawTriangles2D(vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                                   static_cast<int>(indices.size()), ids[3], true, {});
+        renderer().drawQuads(q); // a second layer through the same buffers, as the presenter draws two
+        const RenderStats& s = renderer().stats();
+        return Cost{s.bufferStorages, s.textureUploads, s.bytesStreamed};
+    };
+
+    const Cost first = frame(quads);
+    EXPECT_GT(first.storages, 0) << "the first frame sizes the per-frame buffers";
+    EXPECT_EQ(first.uploads, 4) << "each picture is uploaded once, on first use";
+    EXPECT_GT(first.bytes, 0);
+    for (int f = 0; f < 30; ++f) {
+        const Cost c = frame(quads);
+        ASSERT_EQ(c.storages, 0) << "frame " << f << " re-specified a buffer's storage";
+        ASSERT_EQ(c.uploads, 0) << "frame " << f << " uploaded an unchanged picture";
+        ASSERT_EQ(c.bytes, first.bytes) << "frame " << f << " streamed a different amount for the same frame";
+    }
+
+    // A picture that changes is uploaded once, in the frame after the change only.
+    const uint8_t px[4] = {255, 0, 0, 255};
+    store.write(ids[1], 0, 0, 1, 1, px);
+    EXPECT_EQ(frame(quads).uploads, 1);
+    EXPECT_EQ(frame(quads).uploads, 0);
+
+    // Ten times the quads grows the buffers a few times (doubling), then the frames are flat again.
+    std::vector<Quad> many;
+    for (int r = 0; r < 10; ++r)
+        many.insert(many.end(), quads.begin(), quads.end());
+    const Cost bigger = frame(many);
+    EXPECT_GE(bigger.storages, 1);
+    EXPECT_LE(bigger.storages, 2) << "the screen buffers grow at once to the size they need";
+    EXPECT_EQ(frame(many).storages, 0);
+    EXPECT_EQ(frame(quads).storages, 0) << "a smaller frame fits in what is there";
+
+    renderer().readPixels(frame_);
+    EXPECT_FALSE(near(pixel(frame_, 5, h - 12), {0, 0, 0}, 10)) << "the quads are still drawn";
+    for (TextureId id : ids)
+        store.release(id);
+}
+
+// The window loop throttles after each swap: the driver may run behind the application by two frames, never
+// more, however slow its rasteriser is. An offscreen surface's swap neither blocks nor waits, and without this a
+// software rasteriser with threads queued frame after frame, holding each queued frame's data (megabytes per
+// frame of a textured menu) until it got to it.
+TEST_F(GlTest, ThrottledFramesNeverQueueMoreThanTwoBehind) {
+    const int w = size().x, h = size().y;
+    std::vector<Quad> layers(40); // forty full-screen blended layers: slow to rasterise, quick to record
+    for (size_t i = 0; i < layers.size(); ++i) {
+        layers[i].position = {w / 2.0f, h / 2.0f};
+        layers[i].size = {static_cast<float>(w), static_cast<float>(h)};
+        layers[i].color = {0.1f * static_cast<float>(i % 10), 0.5f, 0.2f, 0.3f};
+    }
+    for (int f = 0; f < 40; ++f) {
+        renderer().beginFrame(w, h);
+        renderer().drawQuads(layers);
+        renderer().throttle();
+        ASSERT_LE(renderer().framesInFlight(), Renderer::kFramesInFlight) << "frame " << f;
+    }
+    renderer().finish();
+    EXPECT_EQ(renderer().framesInFlight(), 0);
+}
+
+} // namespace
+} // namespace sl

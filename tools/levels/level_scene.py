@@ -181,6 +181,8 @@ def level_objects(layout_objects, template_children, free_mode=False):
         *sounds(),
         level_ui.hud(),
         level_ui.dialogs(free_mode),
+        # Below this the selected vehicle is put back at the reset point and the run goes on.
+        {"name": "LevelFloor", "components": [{"type": "LevelFloor", "fields": {"floorHeight": -50}}]},
     ]
 
 

@@ -21,7 +21,10 @@ using LogSink = std::function<void(const LogLine&)>;
 
 class Log {
 public:
+    // Control characters in `text` are written escaped ("\\n", "\\x1b"), so that no value can split a line
+    // or reach the terminal as a code; a line longer than kMaxLineBytes is cut.
     static void write(LogLevel level, std::string_view category, std::string_view text);
+    static constexpr size_t kMaxLineBytes = 4096;
 
     // Replaces the sink (stderr by default) and returns the old one; pass nullptr to restore stderr.
     static LogSink setSink(LogSink sink);
@@ -29,6 +32,11 @@ public:
     static void setMinLevel(LogLevel level);
     static LogLevel minLevel();
 };
+
+// A value from outside (a file, the command line, the store) as it may stand in a log line or an error
+// message: cut after `maxBytes` (at a character boundary) with the full length said. Control characters are
+// escaped by the logger itself, in every line.
+std::string logValue(std::string_view value, size_t maxBytes = 80);
 
 // Stream-style helper: SL_LOG_INFO("scene", "loaded " << name);
 #define SL_LOG_AT(level, category, expr)                                                                         \

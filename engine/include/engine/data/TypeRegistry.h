@@ -43,6 +43,8 @@ using Json = nlohmann::json;
 struct ReadContext {
     // Resolves a path ("gameScenario/Controls") within the file being loaded; null when absent.
     std::function<SceneObject*(std::string_view path)> resolve;
+    // Reports a value that was read with a change (a clamped range); the loader adds file, object and field.
+    std::function<void(const std::string& message)> warn;
 };
 // What a writer needs: how to name an object as a path (relative to the tree being saved).
 struct WriteContext {
@@ -51,6 +53,15 @@ struct WriteContext {
 // Cloning: maps objects of the original tree to their copies (references outside the tree stay as they are).
 struct CopyContext {
     std::function<SceneObject*(SceneObject*)> remap;
+};
+
+// The values a numeric field (or each number of a vector or list field) may take in a file. A value outside is
+// a load error, or, with `clamp`, is brought to the nearer end with a warning (for fields whose range is a
+// convention, where a file outside it has always loaded).
+struct FieldRange {
+    double min = -std::numeric_limits<double>::infinity();
+    double max = std::numeric_limits<double>::infinity();
+    bool clamp = false;
 };
 
 template <class T, class Enable = void> struct FieldCodec; // specialised below
@@ -63,6 +74,9 @@ template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type 
 template <class T> struct IsStdArray : std::false_type {};
 template <class T, size_t N> struct IsStdArray<std::array<T, N>> : std::true_type {};
 std::string describe(const Json& j); // "a string", "a number", ...
+std::string numberText(double v);    // shortest text that reads back as the same double
+// "the value 3e+38 is outside 0.001 ... 1e+06"
+std::string rangeMessage(double value, const FieldRange& range, const char* verb);
 } // namespace detail
 
 struct FieldInfo {
@@ -142,13 +156,67 @@ template <class T> Result<void> readValue(T& out, const Json& j, const ReadConte
 template <class T> Json writeValue(const T& v, const WriteContext& ctx) { return FieldCodec<T>::write(v, ctx); }
 template <class T> void copyValue(const T& from, T& to, const CopyContext& ctx) { FieldCodec<T>::copy(from, to, ctx); }
 
-template <class Owner, class T> FieldInfo makeField(std::string name, T Owner::*member, std::string unit) {
+namespace detail {
+template <class T, class Enable = void> struct RangeCheck {
+    static constexpr bool kNumeric = false;
+};
+template <class T> struct RangeCheck<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
+    static constexpr bool kNumeric = true;
+    static Result<void> apply(T& v, const FieldRange& range, const ReadContext& ctx) {
+        const double x = static_cast<double>(v);
+        if (x >= range.min && x <= range.max)
+            return {};
+        const double to = x < range.min ? range.min : range.max;
+        if (!range.clamp)
+            return makeError(rangeMessage(x, range, "is outside"));
+        v = static_cast<T>(to);
+        if (ctx.warn)
+            ctx.warn(rangeMessage(x, range, "is outside") + "; " + numberText(to) + " is used");
+        return {};
+    }
+};
+template <int N> struct RangeCheck<glm::vec<N, float, glm::defaultp>, void> {
+    static constexpr bool kNumeric = true;
+    static Result<void> apply(glm::vec<N, float, glm::defaultp>& v, const FieldRange& range, const ReadContext& ctx) {
+        for (int i = 0; i < N; ++i)
+            if (auto r = RangeCheck<float>::apply(v[i], range, ctx); !r)
+                return r;
+        return {};
+    }
+};
+template <class T> struct RangeCheck<std::vector<T>, void> {
+    static constexpr bool kNumeric = RangeCheck<T>::kNumeric;
+    static Result<void> apply(std::vector<T>& values, const FieldRange& range, const ReadContext& ctx) {
+        for (size_t i = 0; i < values.size(); ++i)
+            if (auto r = RangeCheck<T>::apply(values[i], range, ctx); !r)
+                return makeError("entry " + std::to_string(i) + ": " + r.error());
+        return {};
+    }
+};
+} // namespace detail
+
+template <class Owner, class T>
+FieldInfo makeField(std::string name, T Owner::*member, std::string unit, const FieldRange* range = nullptr) {
     FieldInfo f;
     f.name = std::move(name);
     f.unit = std::move(unit);
-    f.read = [member](void* owner, const Json& j, const ReadContext& ctx) {
-        return FieldCodec<T>::read(static_cast<Owner*>(owner)->*member, j, ctx);
-    };
+    if (range) {
+        if constexpr (detail::RangeCheck<T>::kNumeric) {
+            f.read = [member, range = *range, unitText = f.unit](void* owner, const Json& j, const ReadContext& ctx) {
+                T value = static_cast<Owner*>(owner)->*member;
+                if (auto r = FieldCodec<T>::read(value, j, ctx); !r)
+                    return r;
+                if (auto r = detail::RangeCheck<T>::apply(value, range, ctx); !r)
+                    return unitText.empty() ? r : Result<void>(makeError(r.error() + " (" + unitText + ")"));
+                static_cast<Owner*>(owner)->*member = std::move(value);
+                return Result<void>();
+            };
+        }
+    } else {
+        f.read = [member](void* owner, const Json& j, const ReadContext& ctx) {
+            return FieldCodec<T>::read(static_cast<Owner*>(owner)->*member, j, ctx);
+        };
+    }
     f.write = [member](const void* owner, const WriteContext& ctx) {
         return FieldCodec<T>::write(static_cast<const Owner*>(owner)->*member, ctx);
     };
@@ -165,6 +233,14 @@ public:
     template <class Owner, class T> ComponentBuilder& field(std::string name, T Owner::*member, std::string unit = {}) {
         static_assert(std::is_base_of_v<Owner, C>, "the field must be a member of the component or a base");
         info_.fields.push_back(makeField<C, T>(std::move(name), static_cast<T C::*>(member), std::move(unit)));
+        return *this;
+    }
+    // A numeric field with the values it may take in a file.
+    template <class Owner, class T>
+    ComponentBuilder& field(std::string name, T Owner::*member, std::string unit, const FieldRange& range) {
+        static_assert(std::is_base_of_v<Owner, C>, "the field must be a member of the component or a base");
+        static_assert(detail::RangeCheck<T>::kNumeric, "a range needs a number, a float vector or a list of them");
+        info_.fields.push_back(makeField<C, T>(std::move(name), static_cast<T C::*>(member), std::move(unit), &range));
         return *this;
     }
     // A callable method with no argument or one int, float, string or object argument.
@@ -211,6 +287,11 @@ public:
         info_.fields.push_back(makeField<R, T>(std::move(name), member, std::move(unit)));
         return *this;
     }
+    template <class T> RecordBuilder& field(std::string name, T R::*member, std::string unit, const FieldRange& range) {
+        static_assert(detail::RangeCheck<T>::kNumeric, "a range needs a number, a float vector or a list of them");
+        info_.fields.push_back(makeField<R, T>(std::move(name), member, std::move(unit), &range));
+        return *this;
+    }
 
 private:
     RecordInfo& info_;
@@ -251,6 +332,9 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     static Result<void> read(T& out, const Json& j, const ReadContext&) {
         if (!j.is_number_integer())
             return detail::typeError(j, "a whole number");
+        // An unsigned number past the signed range would wrap in get<long long>().
+        if (j.is_number_unsigned() && j.get<unsigned long long>() > uint64_t(std::numeric_limits<long long>::max()))
+            return makeError("the number " + std::to_string(j.get<unsigned long long>()) + " is out of range");
         const auto v = j.get<long long>();
         if (v < static_cast<long long>(std::numeric_limits<T>::min()) ||
             v > static_cast<long long>(std::numeric_limits<T>::max()))
@@ -315,6 +399,10 @@ template <> struct FieldCodec<glm::quat> {
 template <class E> struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static Result<void> read(E& out, const Json& j, const ReadContext&) {
         if (j.is_number_integer()) {
+            const bool fits = j.is_number_unsigned() ? j.get<unsigned long long>() <= uint64_t(INT32_MAX)
+                                                     : j.get<long long>() >= INT32_MIN && j.get<long long>() <= INT32_MAX;
+            if (!fits)
+                return makeError("the number " + j.dump() + " is out of range");
             out = static_cast<E>(j.get<int>());
             return {};
         }

@@ -151,6 +151,8 @@ private:
     void recomputeShapeLayout();
     glm::vec3 collidersCentre() const; // volume-weighted centre of the solid colliders, object local
     void placeCompoundChildren();
+    // After a step: keeps the state when it is finite, else puts the last good one back (logged once).
+    void guardState();
     void readTransform(glm::vec3& p, glm::quat& q) const;
     void writeTransform(const glm::vec3& p, const glm::quat& q);
 
@@ -178,6 +180,11 @@ private:
     std::vector<Collider*> bodyTriggers_; // trigger colliders riding on the body (own collision objects)
     uint64_t serial_ = 0;
     bool warnedNonFinite_ = false;
+    bool warnedRestored_ = false;
+    // The body's state after the last step that left it finite (centre-of-mass frame, m, m/s, rad/s).
+    bool hasLastGood_ = false;
+    glm::vec3 lastGoodCenter_{0.0f}, lastGoodVelocity_{0.0f}, lastGoodAngularVelocity_{0.0f};
+    glm::quat lastGoodRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     bool wasAwake_ = true;
     // The pose last written to (or read from) the transform: a different one means other code moved it.
     glm::vec3 syncedPosition_{0.0f};

@@ -1,6 +1,7 @@
 #pragma once
 // File locations of the player's data, without hard-coded desktop paths in game code.
 #include <string>
+#include <string_view>
 
 namespace sl {
 
@@ -10,5 +11,9 @@ std::string defaultDataDirectory();
 // The directory that holds the game's assets (scenes, templates, sounds).
 std::string assetDirectory();
 void setAssetDirectory(std::string dir);
+
+// True for a relative path that stays inside the asset directory: not empty, no leading '/', no '\\', no ".."
+// component and no NUL byte. Asset names come from files, which may be damaged or hostile.
+bool isAssetPath(std::string_view path);
 
 } // namespace sl

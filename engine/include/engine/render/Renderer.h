@@ -30,6 +30,12 @@ struct RenderStats {
     int instances = 0;       // mesh instances and decals drawn (all passes)
     long long triangles = 0; // all passes
     int views = 0;
+    // What the frame cost the driver in memory traffic: buffer storages specified (zero once the per-frame
+    // buffers have grown to the scene's size), bytes copied into per-frame buffers, and textures uploaded
+    // (only when a picture's version changed).
+    int bufferStorages = 0;
+    long long bytesStreamed = 0;
+    int textureUploads = 0;
 };
 
 // A vertex of a 2D triangle list in pixels (the layout of the debug overlay's vertices).
@@ -79,6 +85,14 @@ public:
     const RenderStats& stats() const;
     // Waits until the GPU has done everything asked so far (frame statistics count a frame's own drawing).
     void finish();
+    // Called once a frame after the swap: lets the driver run at most kFramesInFlight frames behind the
+    // application, waiting for the oldest one when more are queued. A swap that blocks (a real display)
+    // already does this; an offscreen surface or a driver that queues without bound would otherwise let the
+    // application run ahead and the queued frames' copies pile up in memory.
+    void throttle();
+    static constexpr int kFramesInFlight = 2;
+    // Frames handed to the driver by throttle() that it has not finished yet (at most kFramesInFlight).
+    int framesInFlight() const;
 
     // Matrices of a view, for picking and tests: world → view space (x right, y up, z forward) and
     // view → clip space for the given aspect ratio (width / height).
