@@ -24,4 +24,17 @@ struct SkidInputs {
     bool frontSkidding() const { return frontBrakeTorque() >= frontBrakePower - 10.0f && speed > 1.0f; }
 };
 
+// The inputs of a chassis (the motorbike's or the bicycle's: both name their wheels, full front brake and
+// class-wide speed alike).
+template <class Chassis> SkidInputs skidInputsOf(const Chassis* bike) {
+    SkidInputs in;
+    if (bike) {
+        in.rear = bike->coll_rearWheel.get();
+        in.front = bike->coll_frontWheel.get();
+        in.frontBrakePower = bike->frontBrakePower;
+    }
+    in.speed = Chassis::bikeSpeed;
+    return in;
+}
+
 } // namespace game

@@ -23,16 +23,7 @@ void bike_sound::onStart() {
     linkToBike = object().findComponent<bicycle_code>();
 }
 
-SkidInputs bike_sound::skidInputs() const {
-    SkidInputs in;
-    if (bicycle_code* bike = linkToBike.get()) {
-        in.rear = bike->coll_rearWheel.get();
-        in.front = bike->coll_frontWheel.get();
-        in.frontBrakePower = bike->frontBrakePower;
-    }
-    in.speed = bicycle_code::bikeSpeed;
-    return in;
-}
+SkidInputs bike_sound::skidInputs() const { return skidInputsOf(linkToBike.get()); }
 
 void bike_sound::onFrame() { updateSkidSound(skidInputs(), skidSound.get(), isSkidingRear, isSkidingFront); }
 

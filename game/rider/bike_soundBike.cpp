@@ -99,16 +99,7 @@ void bike_soundBike::engineSoundUpdate() {
     }
 }
 
-SkidInputs bike_soundBike::skidInputs() const {
-    SkidInputs in;
-    if (pro_bike5Bike* bike = linkToBike.get()) {
-        in.rear = bike->coll_rearWheel.get();
-        in.front = bike->coll_frontWheel.get();
-        in.frontBrakePower = bike->frontBrakePower;
-    }
-    in.speed = pro_bike5Bike::bikeSpeed;
-    return in;
-}
+SkidInputs bike_soundBike::skidInputs() const { return skidInputsOf(linkToBike.get()); }
 
 void bike_soundBike::onFrame() {
     engineSoundUpdate();

@@ -45,29 +45,11 @@ void SkidMarkEmitter::layMark(float widthScale) {
 
 void skidMarksBike::onStart() { linkToBike = object().findComponent<pro_bike5Bike>(); }
 
-SkidInputs skidMarksBike::inputs() const {
-    SkidInputs in;
-    if (pro_bike5Bike* bike = linkToBike.get()) {
-        in.rear = bike->coll_rearWheel.get();
-        in.front = bike->coll_frontWheel.get();
-        in.frontBrakePower = bike->frontBrakePower;
-    }
-    in.speed = pro_bike5Bike::bikeSpeed;
-    return in;
-}
+SkidInputs skidMarksBike::inputs() const { return skidInputsOf(linkToBike.get()); }
 
 void skidMarks::onStart() { linkToBike = object().findComponent<bicycle_code>(); }
 
-SkidInputs skidMarks::inputs() const {
-    SkidInputs in;
-    if (bicycle_code* bike = linkToBike.get()) {
-        in.rear = bike->coll_rearWheel.get();
-        in.front = bike->coll_frontWheel.get();
-        in.frontBrakePower = bike->frontBrakePower;
-    }
-    in.speed = bicycle_code::bikeSpeed;
-    return in;
-}
+SkidInputs skidMarks::inputs() const { return skidInputsOf(linkToBike.get()); }
 
 template <class T> static void emitterFields(sl::TypeRegistry::ComponentBuilder<T>& c) {
     c.field("skidMarkDecal", &T::skidMarkDecal)
