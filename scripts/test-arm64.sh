@@ -5,7 +5,8 @@
 # Installs what is missing first (scripts/install-arm64-deps.sh). Extra arguments go to ctest.
 #
 # Left out under emulation, with the reason:
-#   - death tests and the settings-file tests that fork a child: fork() under qemu-user 7.2 hangs the child;
+#   - death tests, the settings-file tests that fork a child and the main-menu test that opens the store page (a
+#     link is opened by a child process): fork() under qemu-user 7.2 hangs the child;
 #   - the OpenAL loopback tests: they hang in OpenAL's device under qemu-user (they pass natively);
 #   - the sound generators' tests (tool time, not the game): each takes over 5 minutes under emulation;
 #   - the render tests: no GL under emulation;
@@ -20,12 +21,14 @@ cmake --preset arm64 >/dev/null
 cmake --build --preset arm64 -j "$jobs"
 
 # Ways of testing that the emulator cannot run (see above).
-skip='DeathTest|SettingsFile\.(Unwritable|EveryReturnedWrite|ReadOnlyStart)|^Loopback\.|^SoundSynth\.|^App\.Car[0-9]DrivesOnTestGround$'
+skip='DeathTest|^MainMenu\.ButtonsCashExitAndPlay$|SettingsFile\.(Unwritable|EveryReturnedWrite|ReadOnlyStart)|^Loopback\.|^SoundSynth\.|^App\.Car[0-9]DrivesOnTestGround$'
 # Differences found on ARM64 that belong to the behaviour's owner, run on their own: reported, not fatal.
-known='^Motorbike\.HardFrontBrakingAtSpeedLiftsTheRear$'
+# The bicycles, light and stiffly sprung, rear up and fall on ARM64 where they ride on x86-64: Debian's prebuilt
+# physics library is compiled with fused multiply-adds there, which our own -ffp-contract=off cannot reach.
+known='^Motorbike\.HardFrontBrakingAtSpeedLiftsTheRear$|^Bicycle\.EachTemplateRidesStraightToItsOwnTopSpeed$|^App\.BicycleHopsCrashesAndRestartsOnTestGround$'
 ctest --preset arm64 -j "$jobs" --timeout 600 -L 'unit|scene|e2e' -E "$skip|$known" "$@"
 if ! ctest --preset arm64 --timeout 600 -R "$known" >/dev/null; then
-  echo "KNOWN ARM64 DIFFERENCE: $known fails on ARM64 (the rear wheel does not lift under hard front braking)"
+  echo "KNOWN ARM64 DIFFERENCE: of $known, some fail on ARM64 (the motorbike's rear wheel does not lift under hard front braking; the bicycles rear up and fall)"
 fi
 
 # The same ride on both processors. Our code is built without floating-point contraction on both (see the
