@@ -56,14 +56,19 @@ void updateSkidSound(const SkidInputs& in, sl::AudioSource* source, bool& isSkid
     }
 }
 
-sl::AudioSource* bike_soundBike::engineSource() const { return object().findComponent<sl::AudioSource>(); }
+sl::AudioSource* bike_soundBike::engineSource() const {
+    return engine_ ? engine_.get() : object().findComponent<sl::AudioSource>();
+}
 
 void bike_soundBike::onStart() {
     ctrlHub = runtime().scenes().find("gameScenario");
     outsideControls = ctrlHub ? ctrlHub->findComponent<MotorBikeControl>() : nullptr;
-    const sl::AudioSource* like = engineSource();
+    engine_ = object().findComponent<sl::AudioSource>(); // before the two added below
+    const sl::AudioSource* like = engine_.get();
     highRPMAudio = &addSourceLike(object(), like, highRPM, true, 0.0f, 0.0f);
     skidSound = &addSourceLike(object(), like, skid, false, 1.0f, 1.0f);
+    if (!engine_) // no source of its own: the first one added serves as the engine source
+        engine_ = object().findComponent<sl::AudioSource>();
     linkToBike = object().findComponent<pro_bike5Bike>();
     if (sl::AudioSource* e = engineSource(); e && engineStartSound)
         e->playOnce(engineStartSound);

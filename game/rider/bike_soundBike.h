@@ -58,6 +58,7 @@ public:
 
 private:
     friend void registerBikeSound(sl::TypeRegistry& registry);
+    sl::Ref<sl::AudioSource> engine_; // the object's first audio source, found at start
     void engineSoundUpdate();
     SkidInputs skidInputs() const;
 };

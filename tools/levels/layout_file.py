@@ -110,15 +110,15 @@ def load_layout(path):
         kind = piece.get("piece")
         if kind not in PARAMS:
             fail(f"{where}.piece", f"unknown piece {json.dumps(kind)} (known: {', '.join(sorted(PARAMS))})")
-        spec = PARAMS[kind]
+        allowed = PARAMS[kind]
         params = {}
         for key, value in piece.items():
             if key in ("piece", "speed"):
                 continue
-            if key not in spec:
-                known_keys = ", ".join(sorted(list(spec) + ["speed"]))
+            if key not in allowed:
+                known_keys = ", ".join(sorted(list(allowed) + ["speed"]))
                 fail(f"{where}.{key}", f"is not a parameter of \"{kind}\" (known: {known_keys})")
-        for key, (kind_of, default, lo, hi, unit) in spec.items():
+        for key, (kind_of, default, lo, hi, unit) in allowed.items():
             value = piece.get(key, default)
             if value is REQUIRED:
                 fail(f"{where}.{key}", f"is missing ({unit})")

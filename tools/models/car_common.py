@@ -203,22 +203,22 @@ def preview_arg():
     return argv[0] if argv else None
 
 
-def build_car(spec):
-    """The body of a car from its spec (see the car_*.py scripts), exported as models/<file>.glb, and its wheel
+def build_car(car):
+    """The body of a car from its description (see the car_*.py scripts), exported as models/<file>.glb, and its wheel
     as models/<file>_wheel.glb. Returns the body's objects (for a preview)."""
     reset()
-    paint = material(spec["file"] + "_paint", spec["colour"], metallic=0.3, roughness=0.35)
+    paint = material(car["file"] + "_paint", car["colour"], metallic=0.3, roughness=0.35)
     glass = material("glass", (0.05, 0.08, 0.12, 1), metallic=0.2, roughness=0.1)
     dark = material("trim", (0.04, 0.04, 0.045, 1), roughness=0.7)
     chrome = material("chrome", (0.8, 0.8, 0.82, 1), metallic=1.0, roughness=0.2)
     head = material("headlight", (1, 0.97, 0.85, 1), emission=(1, 0.95, 0.8, 1))
     tail = material("taillight", (0.8, 0.03, 0.02, 1), emission=(0.6, 0.02, 0.01, 1))
-    W, L = spec["width"] / 2, spec["length"] / 2
-    hz = spec["wheelbase"] / 2
-    arches = [(spec["radius"], hz), (spec["radius"], -hz)]
-    objs = [profile_solid("Lower", spec["lower"], W, paint, bevel=spec.get("bevel", 0.06), arches=arches,
-                          arch_radius=spec["radius"] + 0.05)]
-    for i, (centre, size) in enumerate(spec.get("cuts", [])):  # an open load bed
+    W, L = car["width"] / 2, car["length"] / 2
+    hz = car["wheelbase"] / 2
+    arches = [(car["radius"], hz), (car["radius"], -hz)]
+    objs = [profile_solid("Lower", car["lower"], W, paint, bevel=car.get("bevel", 0.06), arches=arches,
+                          arch_radius=car["radius"] + 0.05)]
+    for i, (centre, size) in enumerate(car.get("cuts", [])):  # an open load bed
         cutter = box(f"cut{i}", centre, size, dark)
         mod = objs[0].modifiers.new(f"cut{i}", "BOOLEAN")
         mod.operation = "DIFFERENCE"
@@ -230,38 +230,38 @@ def build_car(spec):
         bpy.data.objects.remove(cutter)
     # The inner wheel wells, dark, so the arches do not show the other side through the body.
     for z in (hz, -hz):
-        objs.append(box(f"Well{'F' if z > 0 else 'R'}", (0, spec["radius"] + 0.08, z),
-                        (spec["width"] - 0.5, 0.5, 2 * spec["radius"] + 0.1), dark))
-    g = spec["glass"]
-    objs.append(profile_solid("Glass", g, W - 0.06, glass, bevel=0.03, taper=spec.get("tumble", 0.12)))
-    roof = spec.get("roof")
+        objs.append(box(f"Well{'F' if z > 0 else 'R'}", (0, car["radius"] + 0.08, z),
+                        (car["width"] - 0.5, 0.5, 2 * car["radius"] + 0.1), dark))
+    g = car["glass"]
+    objs.append(profile_solid("Glass", g, W - 0.06, glass, bevel=0.03, taper=car.get("tumble", 0.12)))
+    roof = car.get("roof")
     if roof:
-        objs.append(profile_solid("Roof", roof, W - 0.06 - spec.get("tumble", 0.12) + 0.02, paint, bevel=0.03))
-    for name, z in spec.get("pillars", []):
+        objs.append(profile_solid("Roof", roof, W - 0.06 - car.get("tumble", 0.12) + 0.02, paint, bevel=0.03))
+    for name, z in car.get("pillars", []):
         ys = [y for zz, y in g]
         lo, hi = min(ys), max(ys)
-        objs.append(box(name + "L", (-(W - 0.05 - spec.get("tumble", 0.12) * 0.5), (lo + hi) / 2, z), (0.05, hi - lo, 0.09), paint))
-        objs.append(box(name + "R", ((W - 0.05 - spec.get("tumble", 0.12) * 0.5), (lo + hi) / 2, z), (0.05, hi - lo, 0.09), paint))
-    fy, ry = spec["bumper_y"]
-    objs.append(box("BumperF", (0, fy, L + 0.02), (spec["width"] * 0.97, 0.2, 0.16), dark, bevel=0.04))
-    objs.append(box("BumperR", (0, ry, -L - 0.02), (spec["width"] * 0.97, 0.2, 0.16), dark, bevel=0.04))
-    hy, hz = spec["head"]
-    ty, tz = spec["tail"]
+        objs.append(box(name + "L", (-(W - 0.05 - car.get("tumble", 0.12) * 0.5), (lo + hi) / 2, z), (0.05, hi - lo, 0.09), paint))
+        objs.append(box(name + "R", ((W - 0.05 - car.get("tumble", 0.12) * 0.5), (lo + hi) / 2, z), (0.05, hi - lo, 0.09), paint))
+    fy, ry = car["bumper_y"]
+    objs.append(box("BumperF", (0, fy, L + 0.02), (car["width"] * 0.97, 0.2, 0.16), dark, bevel=0.04))
+    objs.append(box("BumperR", (0, ry, -L - 0.02), (car["width"] * 0.97, 0.2, 0.16), dark, bevel=0.04))
+    hy, hz = car["head"]
+    ty, tz = car["tail"]
     for sx, side in ((-1, "L"), (1, "R")):
         objs.append(box("Head" + side, (sx * W * 0.68, hy, hz), (W * 0.42, 0.11, 0.06), head, bevel=0.02))
         objs.append(box("Tail" + side, (sx * W * 0.74, ty, tz), (W * 0.3, 0.12, 0.05), tail, bevel=0.015))
-        my, mz = spec["mirror"]
+        my, mz = car["mirror"]
         objs.append(box("Mirror" + side, (sx * (W + 0.07), my, mz), (0.14, 0.1, 0.07), paint, bevel=0.02))
-    objs.append(box("Grille", (0, spec["grille_y"], L + 0.005), (spec["width"] * 0.42, 0.14, 0.04), dark))
+    objs.append(box("Grille", (0, car["grille_y"], L + 0.005), (car["width"] * 0.42, 0.14, 0.04), dark))
     objs.append(box("Plate", (0, ry + 0.16, -L - 0.01), (0.5, 0.11, 0.02), material("plate", (0.9, 0.9, 0.85, 1))))
-    for extra in spec.get("extras", []):
+    for extra in car.get("extras", []):
         name, centre, size, which = extra
         objs.append(box(name, centre, size, {"paint": paint, "dark": dark, "chrome": chrome, "glass": glass}[which], bevel=0.02))
-    export(f"{spec['file']}.glb", objs)
+    export(f"{car['file']}.glb", objs)
     for o in list(bpy.data.objects):
         o.hide_set(True)
-    parts = wheel(spec["file"] + "_wheel", spec["radius"], spec["tyre_width"], spec["rim"])
-    export(f"{spec['file']}_wheel.glb", parts)
+    parts = wheel(car["file"] + "_wheel", car["radius"], car["tyre_width"], car["rim"])
+    export(f"{car['file']}_wheel.glb", parts)
     # The wheel's parts by colour: the tyre, and the rim with its spokes and hub.
     tyre = [p for p in parts if p.name == "Tyre"]
     rim_parts = [p for p in parts if p.name != "Tyre"]
@@ -274,18 +274,18 @@ def build_car(spec):
     rim = bpy.context.view_layer.objects.active
     rim.name = "Rim"
     parts = tyre + [rim]
-    write_part_meshes(spec["file"].replace("car_", ""), objs, parts)
+    write_part_meshes(car["file"].replace("car_", ""), objs, parts)
     for o in objs:
         o.hide_set(False)
     # Four wheels in place for the preview.
-    hx, hz = spec["track"] / 2, spec["wheelbase"] / 2
+    hx, hz = car["track"] / 2, car["wheelbase"] / 2
     for sx, sz in ((-1, 1), (1, 1), (-1, -1), (1, -1)):
         for p in parts:
             c = p.copy()
             c.data = p.data.copy()
             if sx < 0:
                 c.data.transform(Matrix.Scale(-1, 4, (1, 0, 0)))
-            c.data.transform(Matrix.Translation(E(sx * hx, spec["radius"], sz * hz)))
+            c.data.transform(Matrix.Translation(E(sx * hx, car["radius"], sz * hz)))
             bpy.context.scene.collection.objects.link(c)
     for p in parts:
         p.hide_render = True

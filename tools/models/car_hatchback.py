@@ -5,7 +5,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import car_common as C  # noqa: E402
 
-SPEC = dict(
+CAR = dict(
     file="car_hatchback", colour=(0.92, 0.5, 0.03, 1), rim=(0.78, 0.8, 0.84, 1),
     length=3.9, width=1.72, radius=0.31, tyre_width=0.2, track=1.5, wheelbase=2.46,
     # side profile (z forward, y up), counter-clockwise from the front bottom
@@ -16,6 +16,6 @@ SPEC = dict(
 )
 
 if __name__ == "__main__":
-    C.build_car(SPEC)
+    C.build_car(CAR)
     if C.preview_arg():
         C.preview(C.preview_arg())

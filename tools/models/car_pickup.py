@@ -6,7 +6,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import car_common as C  # noqa: E402
 
-SPEC = dict(
+CAR = dict(
     file="car_pickup", colour=(0.1, 0.3, 0.62, 1), rim=(0.7, 0.72, 0.75, 1),
     length=5.0, width=1.95, radius=0.4, tyre_width=0.28, track=1.68, wheelbase=3.05,
     lower=[(2.5, 0.38), (2.5, 0.95), (2.3, 1.12), (0.9, 1.18), (-2.5, 1.18), (-2.5, 0.38)],
@@ -21,6 +21,6 @@ SPEC = dict(
 )
 
 if __name__ == "__main__":
-    C.build_car(SPEC)
+    C.build_car(CAR)
     if C.preview_arg():
         C.preview(C.preview_arg(), distance=9.5)

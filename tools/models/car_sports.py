@@ -6,7 +6,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import car_common as C  # noqa: E402
 
-SPEC = dict(
+CAR = dict(
     file="car_sports", colour=(0.75, 0.02, 0.03, 1), rim=(0.12, 0.12, 0.13, 1),
     length=4.3, width=1.86, radius=0.33, tyre_width=0.26, track=1.62, wheelbase=2.6,
     lower=[(2.15, 0.2), (2.15, 0.45), (2.0, 0.6), (0.6, 0.75), (-1.9, 0.8), (-2.15, 0.72), (-2.15, 0.2)],
@@ -19,6 +19,6 @@ SPEC = dict(
 )
 
 if __name__ == "__main__":
-    C.build_car(SPEC)
+    C.build_car(CAR)
     if C.preview_arg():
         C.preview(C.preview_arg())

@@ -6,7 +6,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import car_common as C  # noqa: E402
 
-SPEC = dict(
+CAR = dict(
     file="car_van", colour=(0.93, 0.93, 0.9, 1), rim=(0.75, 0.77, 0.8, 1),
     length=4.9, width=1.95, radius=0.35, tyre_width=0.24, track=1.68, wheelbase=3.0,
     lower=[(2.45, 0.3), (2.45, 0.82), (2.1, 1.12), (1.6, 1.2), (-2.45, 1.22), (-2.45, 0.3)],
@@ -21,6 +21,6 @@ SPEC = dict(
 )
 
 if __name__ == "__main__":
-    C.build_car(SPEC)
+    C.build_car(CAR)
     if C.preview_arg():
         C.preview(C.preview_arg(), distance=9.5)
