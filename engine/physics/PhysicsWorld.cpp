@@ -9,6 +9,7 @@
 
 #include "BulletMath.h"
 #include "CompoundMeshAlgorithm.h"
+#include "RayShapes.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
@@ -256,6 +257,84 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     int triangle = -1;
 };
 
+// Walks the broadphase along the segment and tests each object it passes: boxes and spheres (alone, or every
+// child of a body's compound) exactly, anything else through Bullet's own test.
+struct BroadphaseRay : btBroadphaseRayCallback {
+    BroadphaseRay(const btVector3& from, const btVector3& to, RayCallback& result)
+        : from(from), to(to), result(result) {
+        const btVector3 dir = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < btScalar(0);
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result.m_closestHitFraction == btScalar(0))
+            return false;
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (result.needsCollision(o->getBroadphaseHandle()))
+            test(o);
+        return true;
+    }
+
+    static bool exact(const btCollisionShape* s) {
+        return s->getShapeType() == BOX_SHAPE_PROXYTYPE || s->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+    }
+
+    void test(btCollisionObject* o) {
+        const btCollisionShape* shape = o->getCollisionShape();
+        const btTransform& pose = o->getWorldTransform();
+        if (exact(shape)) {
+            testExact(o, shape, pose, -1);
+            return;
+        }
+        if (shape->isCompound()) {
+            const auto* compound = static_cast<const btCompoundShape*>(shape);
+            const int n = compound->getNumChildShapes();
+            bool allExact = true;
+            for (int i = 0; i < n && allExact; ++i)
+                allExact = exact(compound->getChildShape(i));
+            if (allExact) {
+                for (int i = 0; i < n; ++i)
+                    testExact(o, compound->getChildShape(i), pose * compound->getChildTransform(i), i);
+                return;
+            }
+        }
+        btTransform a, b;
+        a.setIdentity();
+        b.setIdentity();
+        a.setOrigin(from);
+        b.setOrigin(to);
+        btCollisionWorld::rayTestSingle(a, b, o, shape, pose, result);
+    }
+
+    // `child`: the shape's index in the object's compound, or -1 for the object's own shape.
+    void testExact(btCollisionObject* o, const btCollisionShape* shape, const btTransform& pose, int child) {
+        btScalar fraction = 0;
+        btVector3 normal;
+        bool hit = false;
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE)
+            hit = bt::rayHitsBox(from, to, pose, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(),
+                                 fraction, normal);
+        else
+            hit = bt::rayHitsSphere(from, to, pose.getOrigin(), static_cast<const btSphereShape*>(shape)->getRadius(),
+                                    fraction, normal);
+        if (!hit || fraction >= result.m_closestHitFraction)
+            return;
+        // As Bullet reports a compound's child: part -1, the child's index in the triangle slot.
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = -1;
+        info.m_triangleIndex = child;
+        btCollisionWorld::LocalRayResult r(o, child >= 0 ? &info : nullptr, normal, fraction);
+        result.addSingleResult(r, true);
+    }
+
+    btVector3 from, to;
+    RayCallback& result;
+};
+
 } // namespace
 
 bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
@@ -280,7 +359,8 @@ bool PhysicsWorld::lineCast(const glm::vec3& start, const glm::vec3& end, Raycas
         return false;
     const btVector3 from = bt::toBt(start), to = bt::toBt(end);
     RayCallback cb(from, to, query);
-    world_->rayTest(from, to, cb);
+    BroadphaseRay walk(from, to, cb);
+    world_->getBroadphase()->rayTest(from, to, walk);
     if (!cb.hasHit() || !cb.collider)
         return false;
     hit.point = bt::toGlm(cb.m_hitPointWorld);

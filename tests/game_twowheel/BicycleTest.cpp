@@ -1,4 +1,5 @@
 // The bicycle chassis and its crank in the real physics world, spawned from the level's templates.
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -79,12 +80,28 @@ TEST_F(Bicycle, EachTemplateRidesStraightToItsOwnTopSpeed) {
         EXPECT_EQ(bike->object().name(), "rigid_bike(Clone)");
         EXPECT_EQ(crank->object().name(), "bicycle_pedals");
         EXPECT_EQ(bike->stunts(), crank);
-        hub->Vertical = 1.0f;
-        step(1000);
+        // Pedalling as the keyboard and the hub's button do, just under full power (full power is the
+        // wheelie: the centre of mass goes behind the rear wheel, and held for long it goes over).
+        hub->Vertical = 0.899f;
+        float mostNoseUp = 0.0f; // degrees
+        for (int i = 0; i < 1000; ++i) {
+            step();
+            const float up = std::clamp(bike->transform().forward().y, -1.0f, 1.0f);
+            mostNoseUp = std::max(mostNoseUp, glm::degrees(std::asin(up)));
+        }
+        EXPECT_LT(mostNoseUp, 5.0f);
         top[n - 8] = bicycle_code::bikeSpeed;
         EXPECT_GT(top[n - 8], 20.0f);
         EXPECT_LT(top[n - 8], 45.0f);
         EXPECT_FALSE(bike->crashed);
+        // Full power lifts the front wheel within a second.
+        hub->Vertical = 1.0f;
+        bool frontLifted = false;
+        for (int i = 0; i < 50; ++i) {
+            step();
+            frontLifted |= !bike->coll_frontWheel->isGrounded();
+        }
+        EXPECT_TRUE(frontLifted);
         hub->Vertical = 0.0f;
         bike->object().setActive(false);
     }

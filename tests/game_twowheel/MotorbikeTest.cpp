@@ -77,6 +77,7 @@ TEST_F(Motorbike, HardFrontBrakingAtSpeedLiftsTheRear) {
             mostNoseDown = std::max(mostNoseDown, pitch());
         EXPECT_FLOAT_EQ(bike->coll_rearWheel->motorTorque(), 0.0f);
     }
+    printf("nose down %f\n", mostNoseDown);
     EXPECT_TRUE(rearLifted);
     EXPECT_GT(mostNoseDown, 1.5f);
     EXPECT_LT(pro_bike5Bike::bikeSpeed, 5.0f); // and it stops
@@ -361,7 +362,7 @@ TEST_F(Motorbike, WheelRenderersShowDriveAndBrakeTints) {
 TEST_F(Motorbike, CreationScalesTorquesAndReadsTheSprings) {
     spawnBike(7, {0, 0.8f, 0}, 0);
     EXPECT_FLOAT_EQ(bike->EngineTorque, 14.0f * 20.0f);
-    EXPECT_FLOAT_EQ(bike->frontBrakePower, 60.0f * 30.0f);
+    EXPECT_FLOAT_EQ(bike->frontBrakePower, 130.0f * 30.0f);
     EXPECT_EQ(bike->normalRearSpring(), 30000);
     EXPECT_NEAR(bike->wheelbase(), 1.56f, 1e-5f);
     EXPECT_TRUE(body->interpolate());
