@@ -99,6 +99,14 @@ struct Renderer::Impl {
     int sceneTargetW = 0, sceneTargetH = 0;
     int sceneW = 1, sceneH = 1; // this frame's view size
     bool sceneBound = false;    // views draw into the scene target until it is resolved
+    // Clears a target still owes this frame. beginFrame asks for them and the first drawing into a target
+    // does them, folded into a view's own clear where the view covers the target: a software rasteriser pays
+    // for every cleared pixel (and a depth clear that keeps the stencil bits reads each pixel back), and a
+    // tiling GPU starts its pass cleanly without an extra pass that only clears.
+    struct PendingClear {
+        bool color = false, depth = false;
+    };
+    PendingClear frameClear, sceneClear;
 
     std::unordered_map<uint64_t, GpuMesh> meshes;
     RenderQueue queue;
@@ -141,6 +149,21 @@ struct Renderer::Impl {
 
     // The framebuffer views draw into: the scene target while it is bound, else the frame.
     GLuint viewFramebuffer() const { return sceneBound ? sceneFbo : 0; }
+    PendingClear& viewClear() { return sceneBound ? sceneClear : frameClear; }
+    // Does the bound framebuffer's pending clears now, over the whole target.
+    void clearPending(PendingClear& pending);
+    // Tells the driver that the bound framebuffer's colour is about to be covered whole, so that it need not
+    // be loaded or cleared (a no-op where the driver does not care).
+    void discardColor(bool defaultFramebuffer);
+    // Before screen drawing or a read-back: the frame's colour, when no view or blit has covered it yet.
+    void clearScreenColor() {
+        if (!frameClear.color)
+            return;
+        PendingClear color{true, false};
+        clearPending(color);
+        frameClear.color = false;
+    }
+    bool canInvalidate = false;
     void ensureSceneTarget(int w, int h);
     // Scales the scene target up into the frame; later drawing goes to the frame.
     void resolveScene();
@@ -272,14 +295,42 @@ void Renderer::Impl::ensureSceneTarget(int w, int h) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void Renderer::Impl::clearPending(PendingClear& pending) {
+    if (!pending.color && !pending.depth)
+        return;
+    glDisable(GL_SCISSOR_TEST);
+    GLbitfield bits = 0;
+    if (pending.color) {
+        glClearColor(0, 0, 0, 1);
+        bits |= GL_COLOR_BUFFER_BIT;
+    }
+    if (pending.depth) {
+        glDepthMask(GL_TRUE);
+        bits |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT; // whole depth-stencil words: no read-back
+    }
+    glClear(bits);
+    pending = PendingClear{};
+}
+
+void Renderer::Impl::discardColor(bool defaultFramebuffer) {
+    if (!canInvalidate)
+        return;
+    const GLenum attachment = defaultFramebuffer ? GL_COLOR : GL_COLOR_ATTACHMENT0;
+    glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &attachment);
+}
+
 void Renderer::Impl::resolveScene() {
     if (!sceneBound)
         return;
     sceneBound = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    clearPending(sceneClear); // no view drew into it
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    discardColor(true);
     glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    frameClear.color = false; // the blit covered it; its depth stays pending until a view needs it
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     ++stats.drawCalls;
 }
@@ -382,6 +433,15 @@ void Renderer::setRenderScale(float scale) {
     impl_->renderScale = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
 }
 float Renderer::renderScale() const { return impl_->renderScale; }
+
+float Renderer::automaticRenderScale(int width, int height) {
+    const double pixels = static_cast<double>(std::max(1, width)) * std::max(1, height);
+    if (pixels <= kAutomaticScenePixels)
+        return 1.0f;
+    // Scale s draws s² of the pixels: s = √(budget / pixels), rounded down to a step.
+    const double s = std::floor(std::sqrt(kAutomaticScenePixels / pixels) * 20.0 + 1e-6) / 20.0;
+    return static_cast<float>(std::max(0.5, s));
+}
 glm::ivec2 Renderer::sceneSize() const { return {impl_->sceneW, impl_->sceneH}; }
 
 void Renderer::finish() { glFinish(); }
@@ -472,6 +532,8 @@ Result<void> Renderer::init() {
     glUniform1i(d.screenProgram.uniform("u_tex0"), 0);
 
     d.textures.init();
+    d.canInvalidate = !epoxy_is_desktop_gl() || epoxy_gl_version() >= 43 ||
+                      epoxy_has_gl_extension("GL_ARB_invalidate_subdata");
     auto makeSampler = [](GLint wrap, bool linear) {
         GLuint s = 0;
         glGenSamplers(1, &s);
@@ -546,9 +608,8 @@ void Renderer::beginFrame(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, d.width, d.height);
     glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    d.frameClear = {true, true};
+    d.sceneClear = {};
     d.sceneW = d.width;
     d.sceneH = d.height;
     d.sceneBound = false;
@@ -560,9 +621,9 @@ void Renderer::beginFrame(int width, int height) {
             d.sceneW = w;
             d.sceneH = h;
             d.sceneBound = true;
+            d.sceneClear = {true, true};
             glBindFramebuffer(GL_FRAMEBUFFER, d.sceneFbo);
             glViewport(0, 0, w, h);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
     }
 }
@@ -641,21 +702,36 @@ void Renderer::drawView(const ViewSetup& view, const DrawLists& lists) {
         glBindFramebuffer(GL_FRAMEBUFFER, d.viewFramebuffer());
     }
 
+    // The target's clears still owed this frame: a view over all of it does them with its own clear, and a sky
+    // view leaves no pixel unpainted (meshes or the sky behind them), so its colour needs no clear at all.
+    Impl::PendingClear& pending = d.viewClear();
+    if (vx == 0 && vy == 0 && vw == targetW && vh == targetH) {
+        if (view.clear != ClearMode::Nothing)
+            pending.depth = false;
+        if (view.clear == ClearMode::Color)
+            pending.color = false;
+        if (view.clear == ClearMode::Sky && pending.color) {
+            d.discardColor(!d.sceneBound);
+            pending.color = false;
+        }
+    }
+    d.clearPending(pending);
     glViewport(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);
     glScissor(vx, vy, vw, vh);
     const EnvironmentSetup& env = lists.environment;
     glDepthMask(GL_TRUE);
+    // Depth and stencil together: the whole depth-stencil word is written, not read back to keep the stencil.
     switch (view.clear) {
     case ClearMode::Sky:
-        glClear(GL_DEPTH_BUFFER_BIT);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         break;
     case ClearMode::Color:
         glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, view.clearColor.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         break;
     case ClearMode::DepthOnly:
-        glClear(GL_DEPTH_BUFFER_BIT);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         break;
     case ClearMode::Nothing:
         break;
@@ -765,6 +841,7 @@ void Renderer::drawView(const ViewSetup& view, const DrawLists& lists) {
 void Renderer::readPixels(std::vector<uint8_t>& rgb) const {
     Impl& d = *impl_;
     d.resolveScene();
+    d.clearScreenColor();
     std::vector<uint8_t> rgba(static_cast<size_t>(d.width) * d.height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, d.width, d.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
@@ -832,6 +909,7 @@ void Renderer::drawQuads(const std::vector<Quad>& quads) {
     if (quads.empty())
         return;
     d.resolveScene();
+    d.clearScreenColor();
     glViewport(0, 0, d.width, d.height);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -907,6 +985,7 @@ void Renderer::drawTriangles2D(const Vertex2D* vertices, int vertexCount, const 
     if (vertexCount <= 0 || indexCount <= 0)
         return;
     d.resolveScene();
+    d.clearScreenColor();
     glViewport(0, 0, d.width, d.height);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);

@@ -357,6 +357,83 @@ TEST_F(GlTest, ARenderScaleDrawsTheSceneSmallerAndTheScreenLayerAtFullResolution
     renderer().setRenderScale(1.0f);
 }
 
+TEST(AutomaticRenderScale, KeepsTheSceneNearItsPixelCountAtLargeWindowSizes) {
+    struct Case {
+        int w, h;
+        float scale;
+    };
+    const Case cases[] = {{1280, 720, 1.0f},  {1024, 768, 1.0f},  {1440, 810, 1.0f},  {1600, 900, 0.9f},
+                          {1920, 1080, 0.75f}, {2400, 1080, 0.65f}, {2560, 1440, 0.55f}, {3840, 2160, 0.5f},
+                          {0, 0, 1.0f}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(Renderer::automaticRenderScale(c.w, c.h), c.scale) << c.w << "x" << c.h;
+}
+
+// The frame's clears are folded into the first drawing: whatever a frame's views cover, nothing of the last
+// frame shows through.
+TEST_F(GlTest, EveryFrameStartsBlackWhateverItsViewsCover) {
+    const int w = size().x, h = size().y;
+    DrawLists lists;
+    lists.environment.fog = false;
+    DrawItem red = item(box(), {0, 0, 5}, {1, 0, 0, 1});
+    red.unlit = true;
+    lists.items.push_back(red);
+    auto whiteFrame = [&] {
+        renderer().beginFrame(w, h);
+        ViewSetup white = plainView();
+        white.clearColor = {1, 1, 1, 1};
+        renderer().drawView(white, lists);
+    };
+    struct Case {
+        const char* name;
+        float scale;
+        ClearMode clear;
+        float viewWidth; // of the frame, from the left; 0: no view
+        bool quad;
+    };
+    const Case cases[] = {
+        {"a depth-only view over the left half", 1.0f, ClearMode::DepthOnly, 0.5f, false},
+        {"a view that clears nothing, over the left half", 1.0f, ClearMode::Nothing, 0.5f, false},
+        {"a depth-only view over all of it", 1.0f, ClearMode::DepthOnly, 1.0f, false},
+        {"screen quads only", 1.0f, ClearMode::Sky, 0.0f, true},
+        {"nothing drawn", 1.0f, ClearMode::Sky, 0.0f, false},
+        {"a scaled scene without views", 0.5f, ClearMode::Sky, 0.0f, true},
+        {"a scaled depth-only view over the left half", 0.5f, ClearMode::DepthOnly, 0.5f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        whiteFrame();
+        renderer().readPixels(frame_);
+        ASSERT_TRUE(near(pixel(frame_, w - 3, 2), {255, 255, 255}, 2));
+        renderer().setRenderScale(c.scale);
+        renderer().beginFrame(w, h);
+        if (c.viewWidth > 0.0f) {
+            ViewSetup view = plainView();
+            view.clear = c.clear;
+            view.viewport = {0, 0, c.viewWidth, 1};
+            renderer().drawView(view, lists);
+        }
+        renderer().endViews();
+        if (c.quad) {
+            Quad q;
+            q.position = {w / 2.0f, h / 2.0f};
+            q.size = {10, 10};
+            q.color = {0, 1, 0, 1};
+            renderer().drawQuads({q});
+        }
+        renderer().readPixels(frame_);
+        renderer().setRenderScale(1.0f);
+        EXPECT_TRUE(near(pixel(frame_, w - 3, 2), {0, 0, 0}, 2)) << "right top corner";
+        EXPECT_TRUE(near(pixel(frame_, 2, h - 3), {0, 0, 0}, 2)) << "left bottom corner";
+        if (c.viewWidth > 0.0f) { // the box, squeezed into the view's middle
+            EXPECT_TRUE(near(pixel(frame_, static_cast<int>(w * c.viewWidth / 2), h / 2), {255, 0, 0}, 8));
+        }
+        if (c.quad) {
+            EXPECT_TRUE(near(pixel(frame_, w / 2, h / 2), {0, 255, 0}, 2));
+        }
+    }
+}
+
 // A box whose left half follows bone 0 and right half bone 1: moving bone 1 to the right stretches it.
 TEST_F(GlTest, SkinnedMeshFollowsItsBonePalette) {
     MeshData mesh = primitives::box();
