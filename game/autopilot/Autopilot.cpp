@@ -10,7 +10,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "game/autopilot/CarDriver.h"
-#include "game/autopilot/MotorbikeDriver.h"
+#include "game/autopilot/TwoWheelerDriver.h"
 #include "game/autopilot/RacingLine.h"
 #include "game/play/FinalPositionScript.h"
 #include "game/play/GamePlayScript.h"
@@ -237,6 +237,7 @@ void Autopilot::feed(sl::Input& in, float realSeconds) {
 std::unique_ptr<Autopilot> makeAutopilot(sl::Runtime& runtime, sl::InputSource* inner) {
     auto autopilot = std::make_unique<Autopilot>(runtime, inner);
     autopilot->addDriver(std::make_unique<MotorbikeDriver>());
+    autopilot->addDriver(std::make_unique<BicycleDriver>());
     autopilot->addDriver(std::make_unique<CarDriver>());
     return autopilot;
 }

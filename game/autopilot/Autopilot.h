@@ -4,8 +4,9 @@
 // hub and physics do the rest. It never moves a body or adds a force. Each kind of vehicle has its driver
 // (VehicleDriver); the autopilot picks the one for the selected vehicle number.
 //
-// A driver for another kind of vehicle (cars, bicycles) derives from VehicleDriver, answers drives() for its
-// vehicle numbers and is added in makeAutopilot(); nothing else changes.
+// The cars have CarDriver, the motorbikes and bicycles the two kinds of TwoWheelerDriver. A driver for another
+// kind of vehicle derives from VehicleDriver, answers drives() for its vehicle numbers and is added in
+// makeAutopilot(); nothing else changes.
 //
 // It follows the line by pure pursuit: it keeps its progress along the line (never going back), steers at the
 // point a speed-dependent distance ahead, and asks for the lowest speed that still lets it brake to every

@@ -1,4 +1,4 @@
-#include "game/autopilot/MotorbikeDriver.h"
+#include "game/autopilot/TwoWheelerDriver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,14 +6,14 @@
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "engine/scene/SceneObject.h"
+#include "game/twowheel/bicycle_code.h"
 #include "game/twowheel/pro_bike5Bike.h"
 
 namespace game {
 
-void MotorbikeDriver::drive(sl::SceneObject& vehicle, const DriveSituation& s, sl::Input& in) {
-    const pro_bike5Bike* bike = vehicle.findComponent<pro_bike5Bike>();
+void TwoWheelerDriver::drive(sl::SceneObject& vehicle, const DriveSituation& s, sl::Input& in) {
     // After a fall the rider stands the bike up again with the restart key, as a player does.
-    if (bike && bike->crashed && restartLeft_ <= 0.0f)
+    if (crashed(vehicle) && restartLeft_ <= 0.0f)
         restartLeft_ = restartHold;
     const bool wantsToMove = !s.stop && s.targetSpeed > 2.0f;
     slowFor_ = wantsToMove && std::abs(s.speed) < 0.5f ? slowFor_ + s.seconds : 0.0f;
@@ -62,12 +62,22 @@ void MotorbikeDriver::drive(sl::SceneObject& vehicle, const DriveSituation& s, s
     in.setKey(sl::key::X, rear);
 }
 
-void MotorbikeDriver::release(sl::Input& in) {
+void TwoWheelerDriver::release(sl::Input& in) {
     in.setAnalog("Vertical", 0.0f);
     in.setAnalog("Horizontal", 0.0f);
     in.setKey(sl::key::X, false);
     in.setKey(sl::key::R, false);
     restartLeft_ = slowFor_ = lastAngle_ = 0.0f;
+}
+
+bool MotorbikeDriver::crashed(const sl::SceneObject& vehicle) const {
+    const pro_bike5Bike* bike = vehicle.findComponent<pro_bike5Bike>();
+    return bike && bike->crashed;
+}
+
+bool BicycleDriver::crashed(const sl::SceneObject& vehicle) const {
+    const bicycle_code* bike = vehicle.findComponent<bicycle_code>();
+    return bike && bike->crashed;
 }
 
 } // namespace game
