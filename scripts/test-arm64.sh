@@ -42,7 +42,7 @@ for car in 2 5 8 10; do
   if [ "$x86" = "$arm" ]; then
     echo "vehicle $car: the ride is the same on ARM64 and x86-64 ($(echo "$x86" | wc -l) trace lines)"
   else
-    first=$(diff <(echo "$x86") <(echo "$arm") | sed -n -E 's/^< .*frame ([0-9]+):.*/\1/p' | head -1)
+    first=$( (diff <(echo "$x86") <(echo "$arm") || true) | sed -n -E 's/^< .*frame ([0-9]+):.*/\1/p' | head -1)
     echo "vehicle $car: the rides first differ at frame $first of 600"
   fi
 done
