@@ -229,6 +229,9 @@ void Autopilot::feed(sl::Input& in, float realSeconds) {
     s.lateralError = glm::dot(flat(pos) - flat(glm::mix(path_[best], path_[best + 1], bestT)), segRight);
     s.targetSpeed = want;
     s.distanceToEnd = total - here;
+    const float hereY = glm::mix(path_[best].y, path_[best + 1].y, bestT);
+    for (size_t j = best + 1; j < path_.size() && along_[j] - here <= reliefDistance; ++j)
+        s.reliefAhead = std::max(s.reliefAhead, std::abs(path_[j].y - hereY));
     s.stop = stopped_;
     s.seconds = realSeconds * runtime_.time().timeScale;
     driver_->drive(*vehicle, s, in);

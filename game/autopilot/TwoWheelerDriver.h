@@ -3,11 +3,10 @@
 // would. Throttle (on a bicycle, pedalling) and the front brake go on the analog "Vertical" axis, whose keyboard
 // mapping tops out just under full power (0.899), so the machine never pulls a wheelie on its own; steering on
 // the analog "Horizontal" axis, the rear brake on key X and a restart on key R when the rider has come off or is
-// stuck. Full power (key 2) is never used: on the bicycles it throws the centre of mass behind the rear wheel and
-// gains little or nothing (the BMX loses speed in the wheelie it pulls), and on the motorbikes the racing line
-// never asks for more than the axis gives.
+// stuck. Full power (key 2) only where a kind says it helps and is safe.
 //
-// Motorbikes and bicycles ride the same way; a kind says how to read its chassis' crash flag and may retune.
+// Motorbikes and bicycles ride the same way; a kind says how to read its chassis' crash flag and when to use full
+// power.
 #include "game/autopilot/VehicleDriver.h"
 
 namespace game {
@@ -22,6 +21,9 @@ public:
     float throttleGain = 0.25f;      // axis per m/s below the target speed
     float brakeGain = 0.35f;         // axis per m/s above the target speed (beyond the dead band)
     float brakeDeadBand = 1.0f;      // m/s over the target tolerated before braking
+    float frontBrakeOver = 0.0f;     // m/s over the target (beyond the dead band) before the front brake
+    float rearBrakeOver = 2.0f;      // m/s over the target (beyond the dead band) before the rear brake
+    float stopFrontAbove = 0.3f;     // m/s above which the stop at the end of the line uses the front brake too
     float restartHold = 0.6f;        // s key R is held after a crash
     float stuckAfter = 3.0f;         // s at walking pace before the driver counts itself stuck
 
@@ -31,6 +33,8 @@ public:
 protected:
     // The chassis reports that the rider has come off.
     virtual bool crashed(const sl::SceneObject& vehicle) const = 0;
+    // Whether to hold full power (key 2) in place of the axis' just-under-full throttle; never by default.
+    virtual bool fullPower(const sl::SceneObject&, const DriveSituation&) const { return false; }
 
 private:
     float lastAngle_ = 0.0f;
@@ -49,14 +53,32 @@ protected:
 };
 
 // Bicycles 8-10 (chassis bicycle_code): the rider pedals on the axis, at most 0.899 of the legs' power, which
-// tops the bicycles out at about 24 (BMX) to 33 km/h; the racing line's faster stretches are ridden flat out.
+// tops the bicycles out at about 25 (BMX) to 33 km/h. Full power (key 2) adds a fifth of the legs' power and
+// throws the centre of mass behind the rear wheel: the bicycle rides on in a wheelie, nose up 8-16 degrees, to
+// about 31 (BMX) to 42 km/h. The rider stands on the pedals only on open road: the line asking for more than
+// fullPowerFrom, level over the next stretch, straight ahead and well under the target speed, the rear wheel down
+// and the nose not too high. A wheelie steers badly, brakes badly and meets a step, a log or a kicker with the
+// front wheel in the air, so never there.
+// The bicycle's front brake lifts the rider's weight (its centre of mass climbs from about 0.6 m below the
+// chassis to 0.2 m within a second of braking, however lightly), and a bicycle braked that way below about
+// 15 km/h falls over sideways; so the rider brakes with the rear wheel and adds the front only when far too fast.
 class BicycleDriver : public TwoWheelerDriver {
 public:
+    BicycleDriver();
+
+    // Tuning.
+    float fullPowerFrom = 9.0f;     // m/s the line must ask for (32 km/h: open road, not planks, logs or hurdles)
+    float fullPowerMargin = 1.0f;   // m/s under the target at least
+    float fullPowerRelief = 0.25f;  // m the line may rise or fall ahead (Autopilot::reliefDistance)
+    float fullPowerHeading = 5.0f;  // degrees of heading error at most
+    float fullPowerNoseUp = 22.0f;  // degrees nose up at most
+
     bool drives(int vehicleNumber) const override { return vehicleNumber >= 8 && vehicleNumber <= 10; }
     const char* name() const override { return "bicycle"; }
 
 protected:
     bool crashed(const sl::SceneObject& vehicle) const override;
+    bool fullPower(const sl::SceneObject& vehicle, const DriveSituation& situation) const override;
 };
 
 } // namespace game

@@ -54,19 +54,29 @@ TEST_P(AutopilotRideOn, RidesAroundTheHurdlesToRestInTheThirdFinishPoint) {
     ASSERT_NE(bike, nullptr);
     Probe& probe = bike->addComponent<Probe>();
     float maxThrottle = 0.0f;
+    int fullPowerFrames = 0, betweenFrames = 0;
     for (int i = 0; i < 60 * 60 && !probe.inThirdPoint; ++i) {
         level.frames(1);
-        maxThrottle = std::max(maxThrottle, hubVertical(rt, vehicle));
+        const float v = hubVertical(rt, vehicle);
+        if (v < 1.0f)
+            maxThrottle = std::max(maxThrottle, v); // the axis
+        fullPowerFrames += v == 1.0f;
+        betweenFrames += v > 0.9f && v < 1.0f;
     }
     level.frames(120); // come to rest
     rt.input().setSource(nullptr);
 
     EXPECT_TRUE(probe.inThirdPoint);
     EXPECT_EQ(probe.hurdleHits, 0);
-    // The throttle reached the hub through the keyboard controls, capped as keyboard throttle is: never full
-    // power, which on a bicycle is a wheelie.
+    // The throttle reached the hub through the keyboard controls: the axis, capped just under full power, or key
+    // 2's full power, which only the bicycles use (on the open road, as a wheelie).
     EXPECT_GT(maxThrottle, 0.5f);
     EXPECT_LT(maxThrottle, 0.9f);
+    EXPECT_EQ(betweenFrames, 0);
+    if (vehicle < 8)
+        EXPECT_EQ(fullPowerFrames, 0);
+    else
+        EXPECT_GT(fullPowerFrames, 0);
     EXPECT_LT(glm::length(bike->findComponent<sl::RigidBody>()->velocity()), 0.3f);
 }
 
