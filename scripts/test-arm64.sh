@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Proves the code on the phones' processor: cross-builds engine, game, tests and benchmarks for ARM64 with
 # warnings as errors, runs the unit and scene tests and the command-line (e2e) runs that need no GL under
-# qemu's user-mode emulator, and rides the same scripted ride on ARM64 and x86-64 to compare them.
+# qemu's user-mode emulator, and compares scripted rides of four vehicles on ARM64 and x86-64.
 # Installs what is missing first (scripts/install-arm64-deps.sh). Extra arguments go to ctest.
 #
 # Left out under emulation, with the reason:
