@@ -53,7 +53,7 @@ protected:
 };
 
 // Bicycles 8-10 (chassis bicycle_code): the rider pedals on the axis, at most 0.899 of the legs' power, which
-// tops the bicycles out at about 25 (BMX) to 33 km/h. Full power (key 2) adds a fifth of the legs' power and
+// tops the bicycles out at about 25 (BMX) to 33 km/h. Full power (key 2) drives the rear wheel a third harder and
 // throws the centre of mass behind the rear wheel: the bicycle rides on in a wheelie, nose up 8-16 degrees, to
 // about 31 (BMX) to 42 km/h. The rider stands on the pedals only on open road: the line asking for more than
 // fullPowerFrom, level over the next stretch, straight ahead and well under the target speed, the rear wheel down

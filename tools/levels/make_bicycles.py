@@ -199,13 +199,14 @@ def template(n):
     ]
     if b["suspension"]:
         children.insert(9, swingarm(n))
+    box_y = max(saddle[1] - 0.3, BL.ground_y(n) + BOX_CLEARANCE + 0.25)  # centre of the 0.5 m tall box
     return {
         "name": "rigid_bike",
         "components": [
             {"type": "RigidBody", "fields": {"mass": t["mass"], "angularDrag": 7, "interpolate": True,
                                              "maxAngularVelocity": 14}},
             {"type": "BoxCollider", "fields": {"size": [0.25, 0.5, round(wheelbase * 0.85, 3)],
-                                               "center": [0, round(max(saddle[1] - 0.3, BL.ground_y(n) + BOX_CLEARANCE + 0.25), 3), 0.05],
+                                               "center": [0, round(box_y, 3), 0.05],
                                                "material": {"name": "bicycle", "friction": 0.5, "bounciness": 0.0}}},
             {"type": "bicycle_code", "fields": chassis},
             {"type": "VehicleViewConfig", "fields": {"viewDistance": t["view"][0], "viewHeight": t["view"][1],
