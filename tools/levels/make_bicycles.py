@@ -22,8 +22,8 @@ USE_MODELS = True
 
 # Tuning per bicycle: the road bike is fastest (about 35 km/h flat out), the BMX quickest off the line and
 # slowest on top (about 25 km/h), the mountain bike in between (about 33 km/h) on its soft suspension.
-# Dampers stay near 1000 N·s/m: the chassis' pitch inertia is small (its colliders' own), and stiffer damping
-# over the wheelbase overshoots within one 0.02 s step, so a parked bicycle would rock from step to step.
+# Dampers of 1000 N·s/m: the chassis' pitch inertia is small (its colliders' own), so a wheel's contact moves
+# only about 17 kg of it, and 1000 damps that at about 0.7 of critical.
 # Torques are given as the chassis reads them (LegsPower × 20 and frontBrakePower × 30 N·m).
 TUNING = {
     8: dict(mass=88, LegsPower=4.2, frontBrakePower=5, airRes=4.5, normalCoM=-0.62, CoMWhenCrahsed=-0.2,
@@ -33,6 +33,11 @@ TUNING = {
     10: dict(mass=98, LegsPower=4.6, frontBrakePower=6, airRes=4.6, normalCoM=-0.66, CoMWhenCrahsed=-0.22,
              suspensionDistance=0.12, spring=20000, damper=1000, grip=1.05, apd=0.08, view=(7, 2.8)),
 }
+
+# m from the ground to the bottom of the chassis box at rest, at least: the box stands for the frame and the
+# rider, and it must clear a stair's step (0.12 m) and a roller log (0.1 m) with the suspension compressed and the
+# nose dipped; lower, the small-wheeled BMX stopped dead against the steps of a staircase.
+BOX_CLEARANCE = 0.3
 
 
 def drawer(mesh, colour):
@@ -158,10 +163,12 @@ def crank(n):
 def template(n):
     b, t = BL.BIKES[n], TUNING[n]
     wheelbase = b["front_z"] - b["rear_z"]
+    # Crash bands (degrees): rolled past 65, or nose up or down past 60. Riding head-on into a wall rears a
+    # bicycle about 64 degrees; its full-power wheelie stays near 30.
     chassis = {
         "coll_frontWheel": "coll_front_wheel", "coll_rearWheel": "coll_rear_wheel",
         "meshFrontWheel": "coll_front_wheel/front_wheel_mesh", "meshRearWheel": "coll_rear_wheel/rear_wheel_mesh",
-        "crashAngle01": 65, "crashAngle02": 295, "crashAngle03": 75, "crashAngle04": 285,
+        "crashAngle01": 65, "crashAngle02": 295, "crashAngle03": 60, "crashAngle04": 300,
         "CoM": "CoM", "normalCoM": t["normalCoM"], "CoMWhenCrahsed": t["CoMWhenCrahsed"],
         "steeringWheel": "fork", "frontBrakePower": t["frontBrakePower"], "LegsPower": t["LegsPower"],
         "airRes": t["airRes"]}
@@ -192,13 +199,14 @@ def template(n):
     ]
     if b["suspension"]:
         children.insert(9, swingarm(n))
+    box_y = max(saddle[1] - 0.3, BL.ground_y(n) + BOX_CLEARANCE + 0.25)  # centre of the 0.5 m tall box
     return {
         "name": "rigid_bike",
         "components": [
             {"type": "RigidBody", "fields": {"mass": t["mass"], "angularDrag": 7, "interpolate": True,
                                              "maxAngularVelocity": 14}},
             {"type": "BoxCollider", "fields": {"size": [0.25, 0.5, round(wheelbase * 0.85, 3)],
-                                               "center": [0, round(saddle[1] - 0.3, 3), 0.05],
+                                               "center": [0, round(box_y, 3), 0.05],
                                                "material": {"name": "bicycle", "friction": 0.5, "bounciness": 0.0}}},
             {"type": "bicycle_code", "fields": chassis},
             {"type": "VehicleViewConfig", "fields": {"viewDistance": t["view"][0], "viewHeight": t["view"][1],
