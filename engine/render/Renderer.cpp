@@ -164,6 +164,23 @@ struct Renderer::Impl {
         frameClear.color = false;
     }
     bool canInvalidate = false;
+    // Software rasterisers (llvmpipe) bin a frame's commands on the application's thread and rasterise them on
+    // their own threads once flushed: flushing every few thousand lit triangles lets those threads shade the
+    // first meshes while the later ones are still being binned, instead of after all of them (about a tenth
+    // off a 1920 × 1080 level frame). A GPU gains nothing from it (a tiling one may pay for it), so only
+    // software GL is flushed early.
+    bool flushEarly = false;
+    long long trianglesSinceFlush = 0;
+    static constexpr long long kFlushTriangles = 8000;
+    void countForFlush(long long triangles) {
+        if (!flushEarly)
+            return;
+        trianglesSinceFlush += triangles;
+        if (trianglesSinceFlush >= kFlushTriangles) {
+            glFlush();
+            trianglesSinceFlush = 0;
+        }
+    }
     void ensureSceneTarget(int w, int h);
     // Scales the scene target up into the frame; later drawing goes to the frame.
     void resolveScene();
@@ -375,6 +392,8 @@ void Renderer::Impl::drawBatches(const std::vector<Batch>& batches, bool lit) {
         ++stats.drawCalls;
         stats.instances += b.count;
         stats.triangles += static_cast<long long>(g.indexCount / 3) * b.count;
+        if (lit)
+            countForFlush(static_cast<long long>(g.indexCount / 3) * b.count);
     }
     if (flipped)
         glFrontFace(GL_CW);
@@ -415,6 +434,8 @@ void Renderer::Impl::drawSkinned(const std::vector<SkinnedDrawItem>& items, bool
         ++stats.drawCalls;
         ++stats.instances;
         stats.triangles += g.indexCount / 3;
+        if (lit)
+            countForFlush(g.indexCount / 3);
     }
 }
 
@@ -534,6 +555,8 @@ Result<void> Renderer::init() {
     d.textures.init();
     d.canInvalidate = !epoxy_is_desktop_gl() || epoxy_gl_version() >= 43 ||
                       epoxy_has_gl_extension("GL_ARB_invalidate_subdata");
+    if (const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER)))
+        d.flushEarly = std::strstr(name, "llvmpipe") != nullptr;
     auto makeSampler = [](GLint wrap, bool linear) {
         GLuint s = 0;
         glGenSamplers(1, &s);
