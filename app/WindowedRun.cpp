@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Runtime.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/window/WindowLoop.h"
@@ -25,25 +24,17 @@ int runWindowed(sl::Runtime& runtime, const AppOptions& options) {
     }
     loop.screenshot = options.screenshot;
     loop.statsFile = options.stats;
-    // The flag wins over the stored setting (a percentage, as a settings menu would keep it); without either
-    // the scale follows the window's size (full up to about 1440 × 810 pixels).
+    // The flag wins over the stored setting (a percentage, as a settings menu would keep it).
     if (options.renderScale > 0.0f) {
         loop.renderScale = options.renderScale;
-    } else if (runtime.store().hasKey("RenderScale")) {
+    } else {
         const int32_t percent = runtime.store().getInt("RenderScale", 100);
         loop.renderScale = static_cast<float>(std::clamp(percent, 25, 100)) / 100.0f;
-        if (percent < 25 || percent > 100)
+        if (percent != 100 && (percent < 25 || percent > 100))
             SL_LOG_WARN("render", "the stored RenderScale " << percent << " is outside 25 … 100 percent; using "
                                                             << loop.renderScale * 100.0f);
-    } else {
-        loop.renderScale = 0.0f;
-        const float automatic = sl::Renderer::automaticRenderScale(loop.window.width, loop.window.height);
-        if (automatic < 1.0f)
-            SL_LOG_INFO("render", "the 3D scene is drawn at " << automatic * 100.0f << " % of the window's "
-                                                                 "resolution, chosen from its size "
-                                                                 "(--render-scale 1 for full)");
     }
-    if (loop.renderScale > 0.0f && loop.renderScale < 1.0f)
+    if (loop.renderScale < 1.0f)
         SL_LOG_INFO("render", "the 3D scene is drawn at " << loop.renderScale * 100.0f << " % of the window's resolution");
     return sl::runWindowLoop(runtime, loop);
 }

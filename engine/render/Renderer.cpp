@@ -454,15 +454,6 @@ void Renderer::setRenderScale(float scale) {
     impl_->renderScale = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
 }
 float Renderer::renderScale() const { return impl_->renderScale; }
-
-float Renderer::automaticRenderScale(int width, int height) {
-    const double pixels = static_cast<double>(std::max(1, width)) * std::max(1, height);
-    if (pixels <= kAutomaticScenePixels)
-        return 1.0f;
-    // Scale s draws s² of the pixels: s = √(budget / pixels), rounded down to a step.
-    const double s = std::floor(std::sqrt(kAutomaticScenePixels / pixels) * 20.0 + 1e-6) / 20.0;
-    return static_cast<float>(std::max(0.5, s));
-}
 glm::ivec2 Renderer::sceneSize() const { return {impl_->sceneW, impl_->sceneH}; }
 
 void Renderer::finish() { glFinish(); }

@@ -55,7 +55,7 @@ int runWindowLoop(Runtime& runtime, const WindowLoopOptions& options) {
         stats.keepRecentOnly(); // the overlay's window is all that is needed
     }
     const bool finishFrames = stats.writing();
-    renderer.setRenderScale(options.renderScale > 0.0f ? options.renderScale : 1.0f);
+    renderer.setRenderScale(options.renderScale);
     DebugOverlay overlay;
     overlay.setVisible(options.overlay);
     overlay.setFrameStats(&stats);
@@ -106,8 +106,6 @@ int runWindowLoop(Runtime& runtime, const WindowLoopOptions& options) {
         if (!running)
             break;
         input.setScreenSize(drawable.x, drawable.y);
-        if (options.renderScale <= 0.0f)
-            renderer.setRenderScale(Renderer::automaticRenderScale(drawable.x, drawable.y));
         presenter.setScreenSize(drawable.x, drawable.y);
         presenter.setOverlay(&overlay, measured);
         devices.update(input, measured);

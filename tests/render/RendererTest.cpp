@@ -357,18 +357,6 @@ TEST_F(GlTest, ARenderScaleDrawsTheSceneSmallerAndTheScreenLayerAtFullResolution
     renderer().setRenderScale(1.0f);
 }
 
-TEST(AutomaticRenderScale, KeepsTheSceneNearItsPixelCountAtLargeWindowSizes) {
-    struct Case {
-        int w, h;
-        float scale;
-    };
-    const Case cases[] = {{1280, 720, 1.0f},  {1024, 768, 1.0f},  {1440, 810, 1.0f},  {1600, 900, 0.9f},
-                          {1920, 1080, 0.75f}, {2400, 1080, 0.65f}, {2560, 1440, 0.55f}, {3840, 2160, 0.5f},
-                          {0, 0, 1.0f}};
-    for (const Case& c : cases)
-        EXPECT_FLOAT_EQ(Renderer::automaticRenderScale(c.w, c.h), c.scale) << c.w << "x" << c.h;
-}
-
 // The frame's clears are folded into the first drawing: whatever a frame's views cover, nothing of the last
 // frame shows through.
 TEST_F(GlTest, EveryFrameStartsBlackWhateverItsViewsCover) {

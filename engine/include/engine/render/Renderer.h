@@ -66,12 +66,6 @@ public:
     float renderScale() const;
     // The size the views are drawn at this frame (the frame's size at scale 1).
     glm::ivec2 sceneSize() const;
-    // The render scale a frame of this size gets when none is asked for: 1 up to kAutomaticScenePixels, above
-    // that the scale that draws the scene at about that many pixels (1920 × 1080 → 0.75), in steps of 0.05
-    // and at least 0.5. The 3D scene's pixels are most of a frame's cost under software GL and on phones,
-    // while the UI stays sharp at full resolution.
-    static float automaticRenderScale(int width, int height);
-    static constexpr int kAutomaticScenePixels = 1440 * 810;
 
     // One camera's view of the lists.
     void drawView(const ViewSetup& view, const DrawLists& lists);

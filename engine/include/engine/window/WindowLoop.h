@@ -22,9 +22,7 @@ struct WindowLoopOptions {
     std::string screenshot;        // PNG of the last frame, "" for none
     bool overlay = false;          // start with the debug overlay shown
     std::string statsFile;         // per-frame figures as CSV, with a summary in the log at exit; "" for none
-    // The 3D scene's resolution as a fraction of the window's (0.25 … 1); 0: chosen from the window's size
-    // each frame (Renderer::automaticRenderScale).
-    float renderScale = 1.0f;
+    float renderScale = 1.0f;      // the 3D scene's resolution as a fraction of the window's (0.25 … 1)
 };
 
 // Returns the exit code: 0, or 1 when the window or renderer cannot start or the screenshot cannot be written.
