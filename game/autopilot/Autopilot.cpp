@@ -191,6 +191,22 @@ void Autopilot::feed(sl::Input& in, float realSeconds) {
             bestT = u;
         }
     }
+    if (bestDistance > lostDistance) {
+        // Far from where it was on the line (put back at the start by a reset, or fallen off): the nearest
+        // point of the whole line, so that it drives on from there instead of aiming at a point far away.
+        for (size_t j = 0; j + 1 < path_.size(); ++j) {
+            const glm::vec3 a = flat(path_[j]), b = flat(path_[j + 1]);
+            const glm::vec3 ab = b - a;
+            const float len2 = glm::dot(ab, ab);
+            const float u = len2 > 1e-6f ? std::clamp(glm::dot(flat(pos) - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+            const float d = glm::length(flat(pos) - (a + u * ab));
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = j;
+                bestT = u;
+            }
+        }
+    }
     segment_ = best;
     const float segLength = along_[best + 1] - along_[best];
     const float here = along_[best] + bestT * segLength;
