@@ -33,6 +33,7 @@
 #endif
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonDocument.h"
 #include "engine/platform/Paths.h"
 
 namespace sl {
@@ -52,6 +53,50 @@ glm::mat4 mirror(const glm::mat4& m) {
 std::unordered_map<std::string, std::shared_ptr<const ModelAsset>>& cache() {
     static std::unordered_map<std::string, std::shared_ptr<const ModelAsset>> c;
     return c;
+}
+
+// A glTF binary starts with a 12-byte header (the magic "glTF", the version, the total length) and a chunk
+// header (length, type) for its JSON text; every number is a little-endian uint32.
+constexpr size_t kGlbHeaderBytes = 12, kChunkHeaderBytes = 8;
+constexpr uint32_t kGlbVersion = 2, kChunkJson = 0x4E4F534A; // "JSON"
+
+// Free-form values ("extras", "extensions") may nest as deep as a file likes, and the glTF reader recurses
+// once per level: nothing deeper than this reaches it. glTF's own structure nests six levels; exporters'
+// extras a few.
+constexpr int kMaxJsonDepth = 64;
+
+uint32_t readU32(const std::vector<unsigned char>& b, size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+}
+
+// Checks the header and the JSON chunk of a glTF binary and parses that chunk with the asset JSON limits
+// (nesting depth above all) before the glTF reader sees the bytes.
+Result<void> checkGlb(const std::vector<unsigned char>& bytes, const std::string& name) {
+    if (bytes.size() < kGlbHeaderBytes + kChunkHeaderBytes)
+        return makeError(name + ": not a glTF binary: " + std::to_string(bytes.size()) +
+                         " bytes are too few for its headers");
+    if (std::memcmp(bytes.data(), "glTF", 4) != 0)
+        return makeError(name + ": not a glTF binary (no \"glTF\" header)");
+    if (const uint32_t version = readU32(bytes, 4); version != kGlbVersion)
+        return makeError(name + ": glTF binary version " + std::to_string(version) +
+                         "; only version 2 is read");
+    if (const uint32_t length = readU32(bytes, 8);
+        length > bytes.size() || length < kGlbHeaderBytes + kChunkHeaderBytes)
+        return makeError(name + ": the header says the file has " + std::to_string(length) +
+                         " bytes, it has " + std::to_string(bytes.size()));
+    const uint32_t jsonBytes = readU32(bytes, 12);
+    if (readU32(bytes, 16) != kChunkJson)
+        return makeError(name + ": the first chunk is not the JSON chunk");
+    if (jsonBytes > readU32(bytes, 8) - kGlbHeaderBytes - kChunkHeaderBytes)
+        return makeError(name + ": the JSON chunk (" + std::to_string(jsonBytes) +
+                         " bytes) runs past the end of the file");
+    JsonLimits limits;
+    limits.maxDepth = kMaxJsonDepth;
+    const std::string_view json(
+        reinterpret_cast<const char*>(bytes.data()) + kGlbHeaderBytes + kChunkHeaderBytes, jsonBytes);
+    if (auto doc = parseJsonDocument(json, name + " (JSON chunk)", limits); !doc)
+        return Error{doc.error()};
+    return {};
 }
 
 bool ignoreImage(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int,
@@ -458,6 +503,8 @@ struct GltfReader {
 
 Result<std::shared_ptr<const ModelAsset>> ModelAsset::fromMemory(const std::vector<unsigned char>& bytes,
                                                                  const std::string& name) {
+    if (auto checked = checkGlb(bytes, name); !checked)
+        return Error{checked.error()};
     tinygltf::TinyGLTF reader;
     reader.SetImageLoader(ignoreImage, nullptr);
     tinygltf::Model g;

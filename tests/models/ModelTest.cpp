@@ -100,6 +100,86 @@ TEST_F(ModelTest, BadAndMissingFilesAreErrorsNamingTheFile) {
     EXPECT_FALSE(both.ok());
 }
 
+// A glTF binary holding `json` as its one chunk.
+std::vector<unsigned char> glbOf(const std::string& json) {
+    std::string chunk = json;
+    while (chunk.size() % 4)
+        chunk += ' ';
+    std::vector<unsigned char> out;
+    auto u32 = [&out](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    };
+    out.insert(out.end(), {'g', 'l', 'T', 'F'});
+    u32(2);
+    u32(static_cast<uint32_t>(12 + 8 + chunk.size()));
+    u32(static_cast<uint32_t>(chunk.size()));
+    out.insert(out.end(), {'J', 'S', 'O', 'N'});
+    out.insert(out.end(), chunk.begin(), chunk.end());
+    return out;
+}
+
+// A file whose free-form values nest without end is an error naming the file, not a stack overflow: the glTF
+// reader recurses once per level of "extras" (and of the other free-form values). The committed fixture nests
+// "extras" 80 deep; the built files nest 300,000 deep, where the reader alone would run out of stack.
+TEST_F(ModelTest, DeeplyNestedValuesAreAnErrorNamingTheFile) {
+    std::filesystem::copy_file(std::string(MODEL_FIXTURE_DIR) + "/deep_extras.glb",
+                               dir_ / "models/deep_extras.glb");
+    auto fixture = sl::ModelAsset::load("models/deep_extras.glb");
+    ASSERT_FALSE(fixture.ok());
+    EXPECT_NE(fixture.error().find("models/deep_extras.glb"), std::string::npos) << fixture.error();
+    EXPECT_NE(fixture.error().find("nested deeper than 64 levels"), std::string::npos) << fixture.error();
+
+    const int deep = 300000;
+    const std::string arrays = std::string(deep, '[') + std::string(deep, ']');
+    std::string objects;
+    for (int i = 0; i < deep; ++i)
+        objects += "{\"a\":";
+    objects += "1" + std::string(deep, '}');
+    for (const std::string& json :
+         {R"({"asset": {"version": "2.0"}, "nodes": [{"name": "n", "extras": )" + arrays + "}]}",
+          R"({"asset": {"version": "2.0"}, "extensions": {"X": )" + objects + "}}",
+          R"({"asset": {"version": "2.0"}, "materials": [{"extras": {"k": )" + arrays + "}}]}"}) {
+        auto m = sl::ModelAsset::fromMemory(glbOf(json), "models/hostile.glb");
+        ASSERT_FALSE(m.ok());
+        EXPECT_NE(m.error().find("models/hostile.glb"), std::string::npos) << m.error();
+    }
+    // 64 levels still load (glTF itself nests six).
+    auto fine = sl::ModelAsset::fromMemory(
+        glbOf(R"({"asset": {"version": "2.0"}, "nodes": [{"name": "n", "extras": )" + std::string(60, '[') +
+              std::string(60, ']') + "}]}"),
+        "models/fine.glb");
+    ASSERT_TRUE(fine.ok()) << fine.error();
+    EXPECT_EQ((*fine)->nodes().size(), 1u);
+}
+
+// The header and the first chunk are checked before the reader sees them.
+TEST_F(ModelTest, DamagedHeadersAreErrorsNamingTheFile) {
+    std::vector<unsigned char> good = glbOf(R"({"asset": {"version": "2.0"}})");
+    ASSERT_TRUE(sl::ModelAsset::fromMemory(good, "models/g.glb").ok());
+    struct Case {
+        const char* what;
+        size_t at;
+        unsigned char value;
+        const char* expected;
+    };
+    for (const Case& c :
+         {Case{"magic", 0, 'x', "no \"glTF\" header"}, Case{"version", 4, 1, "version 1"},
+          Case{"total length", 8, 0xff, "the header says"}, Case{"chunk length", 12, 0xff, "JSON chunk"},
+          Case{"chunk type", 16, 'B', "JSON chunk"}}) {
+        std::vector<unsigned char> bytes = good;
+        bytes[c.at] = c.value;
+        auto m = sl::ModelAsset::fromMemory(bytes, "models/damaged.glb");
+        ASSERT_FALSE(m.ok()) << c.what;
+        EXPECT_NE(m.error().find("models/damaged.glb"), std::string::npos) << c.what << ": " << m.error();
+        EXPECT_NE(m.error().find(c.expected), std::string::npos) << c.what << ": " << m.error();
+    }
+    auto shortFile = sl::ModelAsset::fromMemory(std::vector<unsigned char>(good.begin(), good.begin() + 10),
+                                                "models/short.glb");
+    ASSERT_FALSE(shortFile.ok());
+    EXPECT_NE(shortFile.error().find("models/short.glb"), std::string::npos);
+}
+
 TEST_F(ModelTest, SceneFilePlacesAModelAsChildObjectsWithDrawers) {
     ASSERT_TRUE(load(R"({"objects": [
       {"name": "Bike", "children": [
