@@ -54,8 +54,11 @@ cmake_lib "$openal" openal -DBUILD_SHARED_LIBS=ON -DALSOFT_UTILS=OFF -DALSOFT_EX
 cp "$prefix/lib/libopenal.so" "$prefix/jniLibs/$abi/"
 
 # Bullet, single precision, without its demos; Debian's .pc is written by hand below like Debian does.
+# Without floating-point contraction, as the game itself is built: the NDK's clang would otherwise fuse
+# multiply-adds, and the physics would drift from the desktop build's in the last bits, so that a long ride
+# ends elsewhere (as it does under scripts/test-arm64.sh, which links Debian's arm64 Bullet, built with them).
 bullet=$(source_of bullet)
-cmake_lib "$bullet" bullet -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF \
+cmake_lib "$bullet" bullet -DCMAKE_CXX_FLAGS=-ffp-contract=off -DCMAKE_C_FLAGS=-ffp-contract=off -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF \
   -DBUILD_OPENGL3_DEMOS=OFF -DINSTALL_LIBS=ON -DUSE_DOUBLE_PRECISION=OFF
 cat > "$prefix/lib/pkgconfig/bullet.pc" <<PC
 prefix=$prefix

@@ -20,6 +20,31 @@ constexpr float kTwoPi = 6.28318530718f;
 constexpr int kMaxSubsteps = 16;
 
 float sign(float v) { return v < 0.0f ? -1.0f : 1.0f; }
+
+// The mass the suspension moves at the contact along the ground normal n: m_n = 1 / (1/M + (a × n)·I⁻¹·(a × n)),
+// a the arm from the centre of mass, never more than `cap` (kg). Far below the sprung share for a light body
+// with little pitch inertia: a bicycle's front moves about 17 of its 88 kg.
+float contactMass(const btRigidBody& rb, const btVector3& arm, const glm::vec3& n, float cap, bool kinematic) {
+    if (kinematic)
+        return cap;
+    const btVector3 an = arm.cross(bt::toBt(n));
+    const float inv = rb.getInvMass() + an.dot(rb.getInvInertiaTensorWorld() * an);
+    return inv > 1e-9f ? std::min(cap, 1.0f / inv) : cap;
+}
+
+// The suspension force over one step (N), solved implicitly. At compression x (m) and closing speed w (m/s) the
+// spring and damper push with k·(x - rest) + b·w on top of the sprung weight W (N). Taken at the step's start
+// (explicitly), a stiff spring on a light contact mass m (kg) overshoots: its samples fall late while it
+// compresses and late again while it extends, and a landing throws the body back up faster than it came down.
+// Taken at the step's end instead, with the contact slowed by the force itself, w' = w - F·dt/m and
+// x' = x + w'·dt, the force F = k·(x' - rest) + b·w' solves to
+//     F = (k·(x - rest) + (k·dt + b)·w) / (1 + (k·dt² + b·dt)/m),
+// which never gains energy, whatever k. A soft spring on a heavy body (k·dt²/m and b·dt/m small) gets nearly the
+// explicit force. The caller clamps the total at 0 (the ground only pushes) and adds the bump stop.
+float suspensionLoad(float x, float w, float weight, float k, float b, float rest, float m, float dt) {
+    const float d = 1.0f + (k * dt * dt + b * dt) / m;
+    return weight + (k * (x - rest) + (k * dt + b) * w) / d;
+}
 } // namespace
 
 float WheelFrictionCurve::evaluate(float slip) const {
@@ -245,12 +270,16 @@ void WheelCollider::simulate(float dt, float gravity) {
     // The sprung weight presses on the ground as far as the ground faces up (none on a wall).
     const glm::vec3 worldUp = world_->gravity() == glm::vec3(0.0f) ? glm::vec3(0, 1, 0) : -glm::normalize(world_->gravity());
     const float facing = std::max(glm::dot(n, worldUp), 0.0f);
-    float load = ms * gravity * facing + k * (compression - spring_.targetPosition * travel) + b * closing;
+    const float weight = ms * gravity * facing;
+    const btVector3 arm = bt::toBt(ground.point) - rb->getWorldTransform().getOrigin();
+    const float mc = contactMass(*rb, arm, n, capMass, kinematic);
+    float load = suspensionLoad(compression, closing, weight, k, b, spring_.targetPosition * travel, mc, dt);
     // Bump stop: past full compression the wheel pushes like a contact, stopping the closing motion within the
-    // step and taking back a fifth of the overlap per step.
+    // step and taking back a fifth of the overlap per step. It takes over from the spring rather than adding to
+    // it: the sum would throw the body back up faster than it came down.
     const float overlap = r - ground.distance;
     if (overlap > 0.0f)
-        load += capMass * (std::max(closing, 0.0f) / dt + 0.2f * overlap / (dt * dt));
+        load = std::max(load, weight + mc * (std::max(closing, 0.0f) / dt + 0.2f * overlap / (dt * dt)));
     load = std::max(0.0f, load);
 
     // Tyre, in sub-steps. The mass each wheel may stop: the body's effective mass at the contact along the
@@ -258,7 +287,6 @@ void WheelCollider::simulate(float dt, float gravity) {
     float vx = glm::dot(v, forward);
     float vy = glm::dot(v, side);
     const float vx0 = vx, vy0 = vy;
-    const btVector3 arm = bt::toBt(ground.point) - rb->getWorldTransform().getOrigin();
     auto effectiveMass = [&](const glm::vec3& d) {
         const btVector3 rd = arm.cross(bt::toBt(d));
         const float inv = rb->getInvMass() + rd.dot(rb->getInvInertiaTensorWorld() * rd);

@@ -3,8 +3,10 @@
 # handbrake slide (Space), then reset (R), and checks the trace: fast by frame 250, turned by frame 300,
 # slowed by frame 400, and back above its start at rest right after the reset.
 set -u
-bin=$1 car=$2 data=$3
-trace=$("$bin" --headless --scene TestGround --set SelectedCar="$car" --frames 470 --hold w:0-250 --hold d:150-250 \
+# Arguments: car, data directory, then the game command (the emulator first when cross-built).
+car=$1 data=$2
+shift 2
+trace=$("$@" --headless --scene TestGround --set SelectedCar="$car" --frames 470 --hold w:0-250 --hold d:150-250 \
         --hold s:250-400 --hold space:270-300 --hold r:450-452 --trace selected --data-dir "$data" 2>&1 | grep "trace")
 field() { echo "$trace" | grep "frame $1:" | sed -E "s/.*m, ([0-9.]+) km\/h, angles \(([0-9.]+), ([0-9.]+), ([0-9.]+)\).*/\\$2/"; }
 pos() { echo "$trace" | grep "frame $1:" | sed -E "s/.* at \(([-0-9.]+), ([-0-9.]+), ([-0-9.]+)\).*/\\$2/"; }

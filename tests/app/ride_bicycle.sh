@@ -4,8 +4,10 @@
 # it pedalled past 20 km/h, left the ground by more than 10 cm in the hop, crashed, threw exactly one ragdoll,
 # and that the restart removed it, brought the rider back and threw no other.
 set -u
-bin=$1 data=$2
-out=$("$bin" --headless --scene TestGround --set SelectedCar=8 --frames 1300 --hold w:0-1100 --hold space:150-151 \
+# Arguments: data directory, then the game command (the emulator first when cross-built).
+data=$1
+shift
+out=$("$@" --headless --scene TestGround --set SelectedCar=8 --frames 1300 --hold w:0-1100 --hold space:150-151 \
       --hold R:1200-1201 --trace selected --data-dir "$data" 2>&1)
 trace=$(echo "$out" | grep "\[trace\]")
 y() { echo "$trace" | grep "frame $1:" | sed -E "s/.* at \(([-0-9.]+), ([-0-9.]+), ([-0-9.]+)\).*/\\2/"; }

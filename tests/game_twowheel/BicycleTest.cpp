@@ -80,8 +80,24 @@ TEST_F(Bicycle, EachTemplateRidesStraightToItsOwnTopSpeed) {
         EXPECT_EQ(bike->object().name(), "rigid_bike(Clone)");
         EXPECT_EQ(crank->object().name(), "bicycle_pedals");
         EXPECT_EQ(bike->stunts(), crank);
-        // Pedalling as the keyboard and the hub's button do, just under full power (full power is the
-        // wheelie: the centre of mass goes behind the rear wheel, and held for long it goes over).
+        // Full power from rest is the wheelie: the centre of mass goes behind the rear wheel and the front
+        // lifts within a few steps; let go, the front comes down and it rides on.
+        hub->Vertical = 1.0f;
+        bool frontLifted = false;
+        float highest = 0.0f; // m, the chassis' rise above where it stood
+        const float standing = bike->transform().position().y;
+        for (int i = 0; i < 50; ++i) {
+            step();
+            frontLifted |= !bike->coll_frontWheel->isGrounded();
+            highest = std::max(highest, bike->transform().position().y - standing);
+        }
+        EXPECT_TRUE(frontLifted);
+        EXPECT_LT(highest, 0.25f); // it lifts, it does not bounce off its springs
+        hub->Vertical = 0.0f;
+        step(100);
+        EXPECT_TRUE(bike->coll_frontWheel->isGrounded());
+        EXPECT_FALSE(bike->crashed);
+        // Pedalling as the keyboard and the hub's button do, just under full power: level all the way.
         hub->Vertical = 0.899f;
         float mostNoseUp = 0.0f; // degrees
         for (int i = 0; i < 1000; ++i) {
@@ -94,14 +110,6 @@ TEST_F(Bicycle, EachTemplateRidesStraightToItsOwnTopSpeed) {
         EXPECT_GT(top[n - 8], 20.0f);
         EXPECT_LT(top[n - 8], 45.0f);
         EXPECT_FALSE(bike->crashed);
-        // Full power lifts the front wheel within a second.
-        hub->Vertical = 1.0f;
-        bool frontLifted = false;
-        for (int i = 0; i < 50; ++i) {
-            step();
-            frontLifted |= !bike->coll_frontWheel->isGrounded();
-        }
-        EXPECT_TRUE(frontLifted);
         hub->Vertical = 0.0f;
         bike->object().setActive(false);
     }

@@ -189,4 +189,54 @@ TEST_F(WheelTest, NonFiniteWheelInputIsRefused) {
     EXPECT_TRUE(log.contains("non-finite motor torque", "physics"));
 }
 
+TEST_F(WheelTest, AStiffSpringOnALightBodyLandsWithoutBouncingBack) {
+    // A light two-wheeler (88 kg, little pitch inertia) on short, stiff suspension: each wheel moves far less
+    // mass than its share of the weight. Landings must lose height, never gain it.
+    struct Case {
+        const char* what;
+        float frontSpring, rearSpring; // N/m
+        float pitch;                   // degrees at the drop, nose up
+        float drop;                    // m above standing
+    };
+    const Case cases[] = {
+        {"level, on its usual springs", 32000.0f, 32000.0f, 0.0f, 0.3f},
+        {"level, the rear stiffened to 200000", 32000.0f, 200000.0f, 0.0f, 0.3f},
+        {"nose up, the front landing alone", 32000.0f, 32000.0f, 20.0f, 0.05f},
+    };
+    ground();
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sl::RigidBody& bike = body("bike", {x, 0.0f, 0}, 88.0f, {0.25f, 0.5f, 0.85f});
+        x += 5.0f;
+        bike.setCenterOfMass({0, -0.62f, 0});
+        sl::WheelCollider* wheel[2];
+        for (int i = 0; i < 2; ++i) {
+            sl::SceneObject& o = scene->createObject(i == 0 ? "front" : "rear", &bike.transform());
+            o.transform().setLocalPosition({0, -0.12f, i == 0 ? 0.59f : -0.41f});
+            wheel[i] = &o.addComponent<sl::WheelCollider>();
+            wheel[i]->setRadius(0.34f);
+            wheel[i]->setSuspensionDistance(0.06f);
+            wheel[i]->setSuspensionSpring({i == 0 ? c.frontSpring : c.rearSpring, 1000.0f, 0.5f});
+        }
+        // Standing height: the axles 0.49 m above the ground less half the travel.
+        const float standing = 0.49f + 0.12f - 0.03f;
+        bike.setPosition({bike.position().x, standing + c.drop, 0});
+        bike.setRotation(glm::angleAxis(glm::radians(-c.pitch), glm::vec3(1, 0, 0)));
+        bool landed = false;
+        float highest = 0.0f; // m above standing, after the first touch
+        for (int i = 0; i < 150; ++i) {
+            step();
+            landed |= wheel[0]->isGrounded() || wheel[1]->isGrounded();
+            if (landed)
+                highest = std::max(highest, bike.position().y - standing);
+        }
+        EXPECT_TRUE(landed);
+        EXPECT_LT(highest, 0.5f * c.drop + 0.02f);
+        EXPECT_TRUE(wheel[0]->isGrounded() && wheel[1]->isGrounded());
+        EXPECT_LT(glm::length(bike.angularVelocity()), 0.05f); // settled, not rocking
+        scene->destroy(bike.object());
+    }
+}
+
 } // namespace

@@ -22,8 +22,8 @@ USE_MODELS = True
 
 # Tuning per bicycle: the road bike is fastest (about 35 km/h flat out), the BMX quickest off the line and
 # slowest on top (about 25 km/h), the mountain bike in between (about 33 km/h) on its soft suspension.
-# Dampers stay near 1000 N·s/m: the chassis' pitch inertia is small (its colliders' own), and stiffer damping
-# over the wheelbase overshoots within one 0.02 s step, so a parked bicycle would rock from step to step.
+# Dampers of 1000 N·s/m: the chassis' pitch inertia is small (its colliders' own), so a wheel's contact moves
+# only about 17 kg of it, and 1000 damps that at about 0.7 of critical.
 # Torques are given as the chassis reads them (LegsPower × 20 and frontBrakePower × 30 N·m).
 TUNING = {
     8: dict(mass=88, LegsPower=4.2, frontBrakePower=5, airRes=4.5, normalCoM=-0.62, CoMWhenCrahsed=-0.2,
@@ -158,10 +158,12 @@ def crank(n):
 def template(n):
     b, t = BL.BIKES[n], TUNING[n]
     wheelbase = b["front_z"] - b["rear_z"]
+    # Crash bands (degrees): rolled past 65, or nose up or down past 60. Riding head-on into a wall rears a
+    # bicycle about 64 degrees; its full-power wheelie stays near 30.
     chassis = {
         "coll_frontWheel": "coll_front_wheel", "coll_rearWheel": "coll_rear_wheel",
         "meshFrontWheel": "coll_front_wheel/front_wheel_mesh", "meshRearWheel": "coll_rear_wheel/rear_wheel_mesh",
-        "crashAngle01": 65, "crashAngle02": 295, "crashAngle03": 75, "crashAngle04": 285,
+        "crashAngle01": 65, "crashAngle02": 295, "crashAngle03": 60, "crashAngle04": 300,
         "CoM": "CoM", "normalCoM": t["normalCoM"], "CoMWhenCrahsed": t["CoMWhenCrahsed"],
         "steeringWheel": "fork", "frontBrakePower": t["frontBrakePower"], "LegsPower": t["LegsPower"],
         "airRes": t["airRes"]}

@@ -13,15 +13,19 @@
 //
 // Suspension force (N, computed along u, applied along the ground normal at the force application point, since
 // the ground can only push along its normal):
-//     F = m_s·g·max(n·up, 0) + k·(c - t·D) + b·w, never below 0
+//     F = m_s·g·max(n·up, 0) + (k·(c - t·D) + (k·dt + b)·w) / (1 + (k·dt² + b·dt)/m), never below 0
 // with m_s the sprung mass (kg), g = 9.81 m/s², n the ground normal, up the world's up, k the spring rate (N/m),
 // t the target position (0 = fully extended, 1 = fully compressed), b the damper (N·s/m) and w = -(v·n) the speed
 // of approach to the ground (m/s; v: the contact's velocity relative to the ground). Sliding over the ground is
-// no approach, however the axis leans, and a wall carries no weight. At rest the wheel therefore sits at compression t·D whatever k is. For stability
-// at the fixed step, k is used up to 2·m/dt² and b up to m/dt, m = max(m_s, M/10) (M: the body's mass).
+// no approach, however the axis leans, and a wall carries no weight. The spring and damper term is k·(c - t·D) +
+// b·w taken at the end of the step (implicitly), on the mass m the wheel moves at its contact (below), so that a
+// stiff spring on a light body never throws it back up faster than it came down. At rest the wheel therefore
+// sits at compression t·D whatever k is. k is used up to 2·m'/dt² and b up to m'/dt, m' = max(m_s, M/10)
+// (M: the body's mass).
+// Contact mass: m = min(m', 1 / (1/M + (a × n)·I⁻¹·(a × n))), a the arm from the centre of mass to the contact.
 // Bump stop: when the ground comes closer than r to T (past full compression, overlap o = r - h > 0), the force
-// grows by m·(max(w, 0)/dt + 0.2·o/dt²): the closing motion stops within the step and a fifth of the overlap
-// is taken back per step, so the suspension top never sinks through the ground.
+// is at least m_s·g + m·(max(w, 0)/dt + 0.2·o/dt²): the closing motion stops within the step (inelastically) and
+// a fifth of the overlap is taken back per step, so the suspension top never sinks through the ground.
 //
 // Sprung mass: the body's mass shared among its enabled wheels so that the shares sum to the mass and balance
 // about the centre of mass in the body's horizontal plane (the least-squares split; negative shares, for a
