@@ -1,5 +1,6 @@
 #include "engine/models/ModelAsset.h"
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -479,10 +480,14 @@ struct GltfReader {
                 if (values->size() / static_cast<size_t>(comps) != keys * (cubic ? 3 : 1))
                     return fail(where, "key times and values differ in count");
                 for (size_t k = 0; k < keys; ++k) {
+                    if (!std::isfinite((*times)[k]))
+                        return fail(where, "key time " + std::to_string(k) + " is not a finite number");
                     if (k > 0 && (*times)[k] < (*times)[k - 1])
                         return fail(where, "key times go backwards");
                     const float* v = values->data() + (cubic ? 3 * k + 1 : k) * static_cast<size_t>(comps);
                     glm::vec4 value(v[0], v[1], v[2], comps == 4 ? v[3] : 0.0f);
+                    if (!std::isfinite(value.x + value.y + value.z + value.w))
+                        return fail(where, "key value " + std::to_string(k) + " is not a finite number");
                     if (c.property == ClipChannel::Property::Translation)
                         value.x = -value.x;
                     else if (c.property == ClipChannel::Property::Rotation) {

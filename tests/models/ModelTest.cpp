@@ -2,7 +2,9 @@
 // placing a model from a scene file with the "model" key.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 
 #include "GltfFixture.h"
@@ -151,6 +153,35 @@ TEST_F(ModelTest, DeeplyNestedValuesAreAnErrorNamingTheFile) {
         "models/fine.glb");
     ASSERT_TRUE(fine.ok()) << fine.error();
     EXPECT_EQ((*fine)->nodes().size(), 1u);
+}
+
+// Key times or values that are not finite numbers are errors naming the file and the clip (the fuzzer's find:
+// NaN key times made sampling read past the last key).
+TEST_F(ModelTest, ClipKeysThatAreNotNumbersAreErrors) {
+    struct Case {
+        std::vector<float> times, values;
+    };
+    for (const Case& c : {Case{{0, std::nanf("")}, {0, 0, 0, 1, 1, 1}},
+                          Case{{0, 1}, {0, 0, 0, std::numeric_limits<float>::infinity(), 0, 0}}}) {
+        fixture::GltfBuilder b;
+        b.node("Hips");
+        tinygltf::Animation walk;
+        walk.name = "walk";
+        tinygltf::AnimationSampler sampler;
+        sampler.input = b.floats(c.times, TINYGLTF_TYPE_SCALAR, 1);
+        sampler.output = b.floats(c.values, TINYGLTF_TYPE_VEC3, 3);
+        walk.samplers.push_back(sampler);
+        tinygltf::AnimationChannel channel;
+        channel.sampler = 0;
+        channel.target_node = 0;
+        channel.target_path = "translation";
+        walk.channels.push_back(channel);
+        b.m.animations.push_back(walk);
+        auto m = sl::ModelAsset::fromMemory(b.bytes(), "models/nan.glb");
+        ASSERT_FALSE(m.ok());
+        EXPECT_NE(m.error().find("models/nan.glb: animation 'walk'"), std::string::npos) << m.error();
+        EXPECT_NE(m.error().find("not a finite number"), std::string::npos) << m.error();
+    }
 }
 
 // The header and the first chunk are checked before the reader sees them.
