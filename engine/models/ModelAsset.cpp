@@ -356,10 +356,12 @@ struct GltfReader {
                         glm::vec4 w((*wt)[4 * i], (*wt)[4 * i + 1], (*wt)[4 * i + 2], (*wt)[4 * i + 3]);
                         for (int k = 0; k < 4; ++k) {
                             const float jf = (*jn)[4 * i + static_cast<size_t>(k)];
-                            if (jf < 0.0f || jf >= static_cast<float>(jointCount))
-                                return fail(where, "vertex " + std::to_string(i) + " names joint " +
-                                                       std::to_string(static_cast<int>(jf)) + " of a skin with " +
-                                                       std::to_string(jointCount));
+                            if (!(jf >= 0.0f && jf < static_cast<float>(jointCount))) { // NaN fails too
+                                std::ostringstream joint;
+                                joint << jf;
+                                return fail(where, "vertex " + std::to_string(i) + " names joint " + joint.str() +
+                                                       " of a skin with " + std::to_string(jointCount));
+                            }
                             j[k] = static_cast<uint16_t>(jf);
                         }
                         const float sum = w.x + w.y + w.z + w.w;
@@ -373,7 +375,7 @@ struct GltfReader {
                     if (!idx)
                         return Error{idx.error()};
                     for (float f : *idx) {
-                        if (f < 0.0f || f >= static_cast<float>(n))
+                        if (!(f >= 0.0f && f < static_cast<float>(n))) // NaN fails too
                             return fail(where, "an index is not a vertex number below " + std::to_string(n));
                         mesh.indices.push_back(static_cast<uint32_t>(f));
                     }

@@ -184,6 +184,40 @@ TEST_F(ModelTest, ClipKeysThatAreNotNumbersAreErrors) {
     }
 }
 
+// Joint numbers and vertex indices outside their range, not-a-number included (the fuzzer's find: those were
+// converted to integers unchecked), are errors naming the file and the mesh.
+TEST_F(ModelTest, JointsAndIndicesOutOfRangeAreErrors) {
+    const float nan = std::nanf("");
+    struct Case {
+        float joint, index;
+        const char* expected;
+    } cases[] = {{nan, 0, "names joint nan"}, {3e20f, 0, "names joint 3e+20"}, {0, nan, "an index is not"}};
+    for (const Case& c : cases) {
+        fixture::GltfBuilder b;
+        b.node("root");
+        b.node("Body");
+        tinygltf::Primitive p;
+        p.attributes["POSITION"] = b.floats({0, 0, 0, 1, 0, 0, 0, 1, 0}, TINYGLTF_TYPE_VEC3, 3);
+        p.attributes["JOINTS_0"] = b.floats({c.joint, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, TINYGLTF_TYPE_VEC4, 4);
+        p.attributes["WEIGHTS_0"] = b.floats({1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}, TINYGLTF_TYPE_VEC4, 4);
+        p.indices = b.floats({0, c.index, 2}, TINYGLTF_TYPE_SCALAR, 1);
+        p.mode = TINYGLTF_MODE_TRIANGLES;
+        tinygltf::Mesh mesh;
+        mesh.name = "Body";
+        mesh.primitives.push_back(p);
+        b.m.meshes.push_back(mesh);
+        b.m.nodes[1].mesh = 0;
+        b.m.nodes[1].skin = 0;
+        tinygltf::Skin skin;
+        skin.joints = {0};
+        b.m.skins.push_back(skin);
+        auto m = sl::ModelAsset::fromMemory(b.bytes(), "models/range.glb");
+        ASSERT_FALSE(m.ok()) << c.expected;
+        EXPECT_NE(m.error().find("models/range.glb: mesh 'Body'"), std::string::npos) << m.error();
+        EXPECT_NE(m.error().find(c.expected), std::string::npos) << m.error();
+    }
+}
+
 // The header and the first chunk are checked before the reader sees them.
 TEST_F(ModelTest, DamagedHeadersAreErrorsNamingTheFile) {
     std::vector<unsigned char> good = glbOf(R"({"asset": {"version": "2.0"}})");
