@@ -65,6 +65,8 @@ constexpr uint32_t kGlbVersion = 2, kChunkJson = 0x4E4F534A; // "JSON"
 // once per level: nothing deeper than this reaches it. glTF's own structure nests six levels; exporters'
 // extras a few.
 constexpr int kMaxJsonDepth = 64;
+// Nodes below nodes; the rider's skeleton is about a dozen deep.
+constexpr int kMaxNodeDepth = 256;
 
 uint32_t readU32(const std::vector<unsigned char>& b, size_t at) {
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
@@ -227,9 +229,17 @@ struct GltfReader {
                     out.roots_.push_back(static_cast<int>(i));
         }
         // Paths, breadth first from the roots (cycles cannot arise: every node has one parent and roots none).
+        // A path holds every name above its node, so a chain of n nodes would take n² / 2 names: the depth is
+        // capped.
         std::vector<int> queue = out.roots_;
+        std::vector<int> depth(n, 0);
         for (size_t q = 0; q < queue.size(); ++q) {
             ModelNode& node = out.nodes_[static_cast<size_t>(queue[q])];
+            if (node.parent >= 0)
+                depth[static_cast<size_t>(queue[q])] = depth[static_cast<size_t>(node.parent)] + 1;
+            if (depth[static_cast<size_t>(queue[q])] > kMaxNodeDepth)
+                return fail("node '" + node.name + "'",
+                            "the node hierarchy is deeper than " + std::to_string(kMaxNodeDepth) + " levels");
             node.path = node.parent < 0 ? node.name : out.nodes_[static_cast<size_t>(node.parent)].path + "/" + node.name;
             for (int c : node.children)
                 queue.push_back(c);

@@ -146,6 +146,17 @@ TEST_F(ModelTest, DeeplyNestedValuesAreAnErrorNamingTheFile) {
         ASSERT_FALSE(m.ok());
         EXPECT_NE(m.error().find("models/hostile.glb"), std::string::npos) << m.error();
     }
+    // A node hierarchy deeper than 256 levels (each node's path names all above it) is an error as well.
+    fixture::GltfBuilder chain;
+    chain.floats({0}, TINYGLTF_TYPE_SCALAR, 1); // a buffer the reader accepts
+    for (int i = 0; i < 2000; ++i)
+        chain.node("n" + std::to_string(i), {}, i + 1 < 2000 ? std::vector<int>{i + 1} : std::vector<int>{});
+    auto longChain = sl::ModelAsset::fromMemory(chain.bytes(), "models/chain2000.glb");
+    ASSERT_FALSE(longChain.ok());
+    EXPECT_NE(longChain.error().find("models/chain2000.glb: node 'n257': the node hierarchy is deeper than 256"),
+              std::string::npos)
+        << longChain.error();
+
     // 64 levels still load (glTF itself nests six).
     auto fine = sl::ModelAsset::fromMemory(
         glbOf(R"({"asset": {"version": "2.0"}, "nodes": [{"name": "n", "extras": )" + std::string(60, '[') +
