@@ -38,8 +38,6 @@ const char* usageText() {
            "                      down at FRAME, up at the next; the run fails when no such element is shown\n"
            "  --channel NAME      the store channel the desktop stands for (none, overseas, xiaomi, hw, ...);\n"
            "                      by default a Chinese system language gives xiaomi and any other overseas\n"
-           "                      controls (F8 switches it on and off in the window); headless, the run\n"
-           "                      stops 3 s after the level ends\n"
            "  --help              this text\n";
 }
 

@@ -11,7 +11,7 @@ apt_opts=(-o DPkg::Lock::Timeout=900 -y -qq --no-install-recommends)
 
 native=(
   g++-aarch64-linux-gnu crossbuild-essential-arm64 qemu-user-static
-  cmake ninja-build pkg-config nlohmann-json3-dev libglm-dev
+  cmake ninja-build pkg-config nlohmann-json3-dev libglm-dev dpkg-dev xz-utils
 )
 foreign=(
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -10,8 +10,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "game/autopilot/CarDriver.h"
-#include "game/autopilot/MotorbikeDriver.h"
 #include "game/autopilot/RacingLine.h"
+#include "game/autopilot/TwoWheelerDriver.h"
 #include "game/play/FinalPositionScript.h"
 #include "game/play/GamePlayScript.h"
 #include "game/play/ObjectiveScript.h"
@@ -229,6 +229,9 @@ void Autopilot::feed(sl::Input& in, float realSeconds) {
     s.lateralError = glm::dot(flat(pos) - flat(glm::mix(path_[best], path_[best + 1], bestT)), segRight);
     s.targetSpeed = want;
     s.distanceToEnd = total - here;
+    const float hereY = glm::mix(path_[best].y, path_[best + 1].y, bestT);
+    for (size_t j = best + 1; j < path_.size() && along_[j] - here <= reliefDistance; ++j)
+        s.reliefAhead = std::max(s.reliefAhead, std::abs(path_[j].y - hereY));
     s.stop = stopped_;
     s.seconds = realSeconds * runtime_.time().timeScale;
     driver_->drive(*vehicle, s, in);
@@ -237,6 +240,7 @@ void Autopilot::feed(sl::Input& in, float realSeconds) {
 std::unique_ptr<Autopilot> makeAutopilot(sl::Runtime& runtime, sl::InputSource* inner) {
     auto autopilot = std::make_unique<Autopilot>(runtime, inner);
     autopilot->addDriver(std::make_unique<MotorbikeDriver>());
+    autopilot->addDriver(std::make_unique<BicycleDriver>());
     autopilot->addDriver(std::make_unique<CarDriver>());
     return autopilot;
 }

@@ -4,8 +4,9 @@
 // hub and physics do the rest. It never moves a body or adds a force. Each kind of vehicle has its driver
 // (VehicleDriver); the autopilot picks the one for the selected vehicle number.
 //
-// A driver for another kind of vehicle (cars, bicycles) derives from VehicleDriver, answers drives() for its
-// vehicle numbers and is added in makeAutopilot(); nothing else changes.
+// The cars have CarDriver, the motorbikes and bicycles the two kinds of TwoWheelerDriver. A driver for another
+// kind of vehicle derives from VehicleDriver, answers drives() for its vehicle numbers and is added in
+// makeAutopilot(); nothing else changes.
 //
 // It follows the line by pure pursuit: it keeps its progress along the line (never going back), steers at the
 // point a speed-dependent distance ahead, and asks for the lowest speed that still lets it brake to every
@@ -49,6 +50,7 @@ public:
     float lookAheadMax = 14.0f;  // m
     float braking = 2.5f;        // m/s², the deceleration the speed plan allows for
     float stopRadius = 0.9f;     // m from the last point at which it stops
+    float reliefDistance = 20.0f; // m ahead over which DriveSituation::reliefAhead looks
     // s of game time after the end of the run at which the autopilot asks the program to quit; negative: never.
     // Headless test runs set it, so a run stops once the end screen is up instead of running out its frames.
     float quitAfterRun = -1.0f;

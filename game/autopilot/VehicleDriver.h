@@ -20,6 +20,7 @@ struct DriveSituation {
     float lateralError = 0.0f; // m the vehicle is right (+) or left (-) of the line
     float targetSpeed = 0.0f; // m/s wanted now (already lowered for what comes ahead)
     float distanceToEnd = 0.0f; // m along the line to its last point
+    float reliefAhead = 0.0f; // m the line rises or falls at most from here within the next reliefDistance m
     bool stop = false;        // at the end of the line: come to rest and stay
     float seconds = 0.0f;     // scaled duration of this frame, s
 };

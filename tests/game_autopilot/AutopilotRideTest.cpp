@@ -1,4 +1,4 @@
-// The autopilot rides a layout as a player would: through the motorbike's keyboard controls and hub, around the
+// The autopilot rides a layout as a player would: through the two-wheeler's keyboard controls and hub, around the
 // hurdles, and to rest in the third finish point.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "engine/scene/SceneObject.h"
 #include "game/autopilot/Autopilot.h"
 #include "game/twowheel/MotorBikeControl.h"
+#include "game/twowheel/controlHub.h"
 #include "game/vehicles/VehicleManager.h"
 
 namespace {
@@ -29,8 +30,20 @@ struct Probe : sl::Component {
     }
 };
 
-TEST(AutopilotRide, RidesAroundTheHurdlesToRestInTheThirdFinishPoint) {
-    sltest::LayoutLevel level("challenge02");
+// The throttle or pedalling the vehicle's hub holds now.
+float hubVertical(sl::Runtime& rt, int vehicle) {
+    sl::SceneObject* scenario = rt.scenes().find("gameScenario");
+    if (vehicle >= 8)
+        return scenario->findComponent<game::controlHub>()->Vertical;
+    return scenario->findComponent<game::MotorBikeControl>()->Vertical;
+}
+
+// A motorbike and the three bicycles (road, BMX, mountain).
+class AutopilotRideOn : public ::testing::TestWithParam<int> {};
+
+TEST_P(AutopilotRideOn, RidesAroundTheHurdlesToRestInTheThirdFinishPoint) {
+    const int vehicle = GetParam();
+    sltest::LayoutLevel level("challenge02", vehicle);
     ASSERT_TRUE(level.loaded.ok()) << level.loaded.error();
     sl::Runtime& rt = level.game.runtime;
     auto autopilot = game::makeAutopilot(rt, nullptr);
@@ -40,22 +53,37 @@ TEST(AutopilotRide, RidesAroundTheHurdlesToRestInTheThirdFinishPoint) {
     sl::SceneObject* bike = game::VehicleManager::SelectedCar.get();
     ASSERT_NE(bike, nullptr);
     Probe& probe = bike->addComponent<Probe>();
-    auto* hub = rt.scenes().find("gameScenario")->findComponent<game::MotorBikeControl>();
     float maxThrottle = 0.0f;
+    int fullPowerFrames = 0, betweenFrames = 0;
     for (int i = 0; i < 60 * 60 && !probe.inThirdPoint; ++i) {
         level.frames(1);
-        maxThrottle = std::max(maxThrottle, hub->Vertical);
+        const float v = hubVertical(rt, vehicle);
+        if (v < 1.0f)
+            maxThrottle = std::max(maxThrottle, v); // the axis
+        fullPowerFrames += v == 1.0f;
+        betweenFrames += v > 0.9f && v < 1.0f;
     }
     level.frames(120); // come to rest
     rt.input().setSource(nullptr);
 
     EXPECT_TRUE(probe.inThirdPoint);
     EXPECT_EQ(probe.hurdleHits, 0);
-    // The throttle reached the hub through the keyboard controls, capped as keyboard throttle is.
+    // The throttle reached the hub through the keyboard controls: the axis, capped just under full power, or key
+    // 2's full power, which only the bicycles use (on the open road, as a wheelie).
     EXPECT_GT(maxThrottle, 0.5f);
     EXPECT_LT(maxThrottle, 0.9f);
+    EXPECT_EQ(betweenFrames, 0);
+    if (vehicle < 8)
+        EXPECT_EQ(fullPowerFrames, 0);
+    else
+        EXPECT_GT(fullPowerFrames, 0);
     EXPECT_LT(glm::length(bike->findComponent<sl::RigidBody>()->velocity()), 0.3f);
 }
+
+INSTANTIATE_TEST_SUITE_P(TwoWheelers, AutopilotRideOn, ::testing::Values(5, 8, 9, 10),
+                         [](const ::testing::TestParamInfo<int>& param) {
+                             return "Vehicle" + std::to_string(param.param);
+                         });
 
 TEST(AutopilotRide, TheToggleKeySwitchesItOnAndOff) {
     sltest::LayoutLevel level("challenge01");

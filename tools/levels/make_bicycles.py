@@ -34,6 +34,11 @@ TUNING = {
              suspensionDistance=0.12, spring=20000, damper=1000, grip=1.05, apd=0.08, view=(7, 2.8)),
 }
 
+# m from the ground to the bottom of the chassis box at rest, at least: the box stands for the frame and the
+# rider, and it must clear a stair's step (0.12 m) and a roller log (0.1 m) with the suspension compressed and the
+# nose dipped; lower, the small-wheeled BMX stopped dead against the steps of a staircase.
+BOX_CLEARANCE = 0.3
+
 
 def drawer(mesh, colour):
     return {"type": "MeshDrawer", "fields": {"mesh": mesh, "material": {"color": colour}}}
@@ -194,13 +199,14 @@ def template(n):
     ]
     if b["suspension"]:
         children.insert(9, swingarm(n))
+    box_y = max(saddle[1] - 0.3, BL.ground_y(n) + BOX_CLEARANCE + 0.25)  # centre of the 0.5 m tall box
     return {
         "name": "rigid_bike",
         "components": [
             {"type": "RigidBody", "fields": {"mass": t["mass"], "angularDrag": 7, "interpolate": True,
                                              "maxAngularVelocity": 14}},
             {"type": "BoxCollider", "fields": {"size": [0.25, 0.5, round(wheelbase * 0.85, 3)],
-                                               "center": [0, round(saddle[1] - 0.3, 3), 0.05],
+                                               "center": [0, round(box_y, 3), 0.05],
                                                "material": {"name": "bicycle", "friction": 0.5, "bounciness": 0.0}}},
             {"type": "bicycle_code", "fields": chassis},
             {"type": "VehicleViewConfig", "fields": {"viewDistance": t["view"][0], "viewHeight": t["view"][1],
