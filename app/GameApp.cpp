@@ -32,6 +32,7 @@
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
 #include "game/autopilot/Autopilot.h"
+#include "game/core/GameKeys.h"
 #include "game/menus/Health.h"
 
 #include "DemoComponents.h"
@@ -124,6 +125,15 @@ int runGame(const AppOptions& options, const char* argv0) {
     sl::installDataServices(runtime);
     runtime.scenes().addLoadListener([&store](sl::Scene&) { store->checkpoint(); });
 
+    // A start in another scene than the notice takes the language from the channel as the notice would, and a
+    // level started on a fresh data directory plays the first level (what level selection stores on a fresh
+    // install) instead of none; a tester's --set still wins.
+    if (!options.scene.empty()) {
+        game::Health::SetLaunchLanguage(runtime);
+        for (std::string_view key : {game::keys::C_Level, game::keys::Current_FreeMode})
+            if (!store->hasKey(key))
+                store->setInt(key, 1);
+    }
     for (const auto& [key, value] : options.settings) {
         int32_t n = 0;
         if (parseInt32(value, n))

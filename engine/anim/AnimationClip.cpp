@@ -31,11 +31,15 @@ glm::vec4 sampleChannel(const ClipChannel& c, float t) {
         return c.property == ClipChannel::Property::Scale ? glm::vec4(1.0f)
                : c.property == ClipChannel::Property::Rotation ? glm::vec4(0, 0, 0, 1)
                                                                 : glm::vec4(0.0f);
-    if (t <= c.times[0] || n == 1)
+    // Written so that a time that is not a number gets the first key, and key times that are not numbers
+    // (a clip made in code; the loader refuses them) never index past the last key.
+    if (!(t > c.times[0]) || n == 1)
         return c.values[0];
     if (t >= c.times[n - 1])
         return c.values[n - 1];
     const size_t k1 = static_cast<size_t>(std::upper_bound(c.times.begin(), c.times.begin() + n, t) - c.times.begin());
+    if (k1 >= n)
+        return c.values[n - 1];
     const size_t k0 = k1 - 1;
     if (c.interpolation == ClipChannel::Interpolation::Step)
         return c.values[k0];

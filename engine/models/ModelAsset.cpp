@@ -1,5 +1,6 @@
 #include "engine/models/ModelAsset.h"
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -33,6 +34,7 @@
 #endif
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonDocument.h"
 #include "engine/platform/Paths.h"
 
 namespace sl {
@@ -52,6 +54,52 @@ glm::mat4 mirror(const glm::mat4& m) {
 std::unordered_map<std::string, std::shared_ptr<const ModelAsset>>& cache() {
     static std::unordered_map<std::string, std::shared_ptr<const ModelAsset>> c;
     return c;
+}
+
+// A glTF binary starts with a 12-byte header (the magic "glTF", the version, the total length) and a chunk
+// header (length, type) for its JSON text; every number is a little-endian uint32.
+constexpr size_t kGlbHeaderBytes = 12, kChunkHeaderBytes = 8;
+constexpr uint32_t kGlbVersion = 2, kChunkJson = 0x4E4F534A; // "JSON"
+
+// Free-form values ("extras", "extensions") may nest as deep as a file likes, and the glTF reader recurses
+// once per level: nothing deeper than this reaches it. glTF's own structure nests six levels; exporters'
+// extras a few.
+constexpr int kMaxJsonDepth = 64;
+// Nodes below nodes; the rider's skeleton is about a dozen deep.
+constexpr int kMaxNodeDepth = 256;
+
+uint32_t readU32(const std::vector<unsigned char>& b, size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+}
+
+// Checks the header and the JSON chunk of a glTF binary and parses that chunk with the asset JSON limits
+// (nesting depth above all) before the glTF reader sees the bytes.
+Result<void> checkGlb(const std::vector<unsigned char>& bytes, const std::string& name) {
+    if (bytes.size() < kGlbHeaderBytes + kChunkHeaderBytes)
+        return makeError(name + ": not a glTF binary: " + std::to_string(bytes.size()) +
+                         " bytes are too few for its headers");
+    if (std::memcmp(bytes.data(), "glTF", 4) != 0)
+        return makeError(name + ": not a glTF binary (no \"glTF\" header)");
+    if (const uint32_t version = readU32(bytes, 4); version != kGlbVersion)
+        return makeError(name + ": glTF binary version " + std::to_string(version) +
+                         "; only version 2 is read");
+    if (const uint32_t length = readU32(bytes, 8);
+        length > bytes.size() || length < kGlbHeaderBytes + kChunkHeaderBytes)
+        return makeError(name + ": the header says the file has " + std::to_string(length) +
+                         " bytes, it has " + std::to_string(bytes.size()));
+    const uint32_t jsonBytes = readU32(bytes, 12);
+    if (readU32(bytes, 16) != kChunkJson)
+        return makeError(name + ": the first chunk is not the JSON chunk");
+    if (jsonBytes > readU32(bytes, 8) - kGlbHeaderBytes - kChunkHeaderBytes)
+        return makeError(name + ": the JSON chunk (" + std::to_string(jsonBytes) +
+                         " bytes) runs past the end of the file");
+    JsonLimits limits;
+    limits.maxDepth = kMaxJsonDepth;
+    const std::string_view json(
+        reinterpret_cast<const char*>(bytes.data()) + kGlbHeaderBytes + kChunkHeaderBytes, jsonBytes);
+    if (auto doc = parseJsonDocument(json, name + " (JSON chunk)", limits); !doc)
+        return Error{doc.error()};
+    return {};
 }
 
 bool ignoreImage(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int,
@@ -181,9 +229,17 @@ struct GltfReader {
                     out.roots_.push_back(static_cast<int>(i));
         }
         // Paths, breadth first from the roots (cycles cannot arise: every node has one parent and roots none).
+        // A path holds every name above its node, so a chain of n nodes would take n² / 2 names: the depth is
+        // capped.
         std::vector<int> queue = out.roots_;
+        std::vector<int> depth(n, 0);
         for (size_t q = 0; q < queue.size(); ++q) {
             ModelNode& node = out.nodes_[static_cast<size_t>(queue[q])];
+            if (node.parent >= 0)
+                depth[static_cast<size_t>(queue[q])] = depth[static_cast<size_t>(node.parent)] + 1;
+            if (depth[static_cast<size_t>(queue[q])] > kMaxNodeDepth)
+                return fail("node '" + node.name + "'",
+                            "the node hierarchy is deeper than " + std::to_string(kMaxNodeDepth) + " levels");
             node.path = node.parent < 0 ? node.name : out.nodes_[static_cast<size_t>(node.parent)].path + "/" + node.name;
             for (int c : node.children)
                 queue.push_back(c);
@@ -310,10 +366,12 @@ struct GltfReader {
                         glm::vec4 w((*wt)[4 * i], (*wt)[4 * i + 1], (*wt)[4 * i + 2], (*wt)[4 * i + 3]);
                         for (int k = 0; k < 4; ++k) {
                             const float jf = (*jn)[4 * i + static_cast<size_t>(k)];
-                            if (jf < 0.0f || jf >= static_cast<float>(jointCount))
-                                return fail(where, "vertex " + std::to_string(i) + " names joint " +
-                                                       std::to_string(static_cast<int>(jf)) + " of a skin with " +
-                                                       std::to_string(jointCount));
+                            if (!(jf >= 0.0f && jf < static_cast<float>(jointCount))) { // NaN fails too
+                                std::ostringstream joint;
+                                joint << jf;
+                                return fail(where, "vertex " + std::to_string(i) + " names joint " + joint.str() +
+                                                       " of a skin with " + std::to_string(jointCount));
+                            }
                             j[k] = static_cast<uint16_t>(jf);
                         }
                         const float sum = w.x + w.y + w.z + w.w;
@@ -327,7 +385,7 @@ struct GltfReader {
                     if (!idx)
                         return Error{idx.error()};
                     for (float f : *idx) {
-                        if (f < 0.0f || f >= static_cast<float>(n))
+                        if (!(f >= 0.0f && f < static_cast<float>(n))) // NaN fails too
                             return fail(where, "an index is not a vertex number below " + std::to_string(n));
                         mesh.indices.push_back(static_cast<uint32_t>(f));
                     }
@@ -434,10 +492,14 @@ struct GltfReader {
                 if (values->size() / static_cast<size_t>(comps) != keys * (cubic ? 3 : 1))
                     return fail(where, "key times and values differ in count");
                 for (size_t k = 0; k < keys; ++k) {
+                    if (!std::isfinite((*times)[k]))
+                        return fail(where, "key time " + std::to_string(k) + " is not a finite number");
                     if (k > 0 && (*times)[k] < (*times)[k - 1])
                         return fail(where, "key times go backwards");
                     const float* v = values->data() + (cubic ? 3 * k + 1 : k) * static_cast<size_t>(comps);
                     glm::vec4 value(v[0], v[1], v[2], comps == 4 ? v[3] : 0.0f);
+                    if (!std::isfinite(value.x + value.y + value.z + value.w))
+                        return fail(where, "key value " + std::to_string(k) + " is not a finite number");
                     if (c.property == ClipChannel::Property::Translation)
                         value.x = -value.x;
                     else if (c.property == ClipChannel::Property::Rotation) {
@@ -458,6 +520,8 @@ struct GltfReader {
 
 Result<std::shared_ptr<const ModelAsset>> ModelAsset::fromMemory(const std::vector<unsigned char>& bytes,
                                                                  const std::string& name) {
+    if (auto checked = checkGlb(bytes, name); !checked)
+        return Error{checked.error()};
     tinygltf::TinyGLTF reader;
     reader.SetImageLoader(ignoreImage, nullptr);
     tinygltf::Model g;

@@ -116,6 +116,10 @@ std::shared_ptr<const MeshData> MeshLibrary::add(std::string name, MeshData mesh
     return shared;
 }
 
+void MeshLibrary::forget(std::string_view prefix) {
+    std::erase_if(meshes_, [prefix](const auto& entry) { return entry.first.starts_with(prefix); });
+}
+
 Result<std::shared_ptr<const MeshData>> MeshLibrary::get(std::string_view name) {
     for (const auto& [n, m] : meshes_)
         if (n == name)

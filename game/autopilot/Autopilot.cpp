@@ -22,8 +22,28 @@ namespace {
 
 glm::vec3 flat(glm::vec3 v) { return {v.x, 0.0f, v.z}; }
 
+// atan2(y, x) in radians from plain arithmetic, so that the same ride steers the same on every processor (the
+// C libraries' atan2 may differ in the last bit, and a ride that steers on it drifts apart within seconds).
+// For |t| <= 1, atan t = t (a1 + a3 t² + ... + a11 t¹⁰) within 2e-6 rad (a minimax fit); beyond, atan t =
+// pi/2 - atan(1/t); the quadrant follows the signs of x and y.
+float portableAtan2(float y, float x) {
+    constexpr float kPi = 3.14159265f;
+    const float ax = std::abs(x), ay = std::abs(y);
+    if (ax == 0.0f && ay == 0.0f)
+        return 0.0f;
+    const float t = std::min(ax, ay) / std::max(ax, ay);
+    const float t2 = t * t;
+    float a = t * (0.99997726f +
+                   t2 * (-0.33262347f + t2 * (0.19354346f + t2 * (-0.11643287f + t2 * (0.05265332f + t2 * -0.01172120f)))));
+    if (ay > ax)
+        a = 0.5f * kPi - a;
+    if (x < 0.0f)
+        a = kPi - a;
+    return y < 0.0f ? -a : a;
+}
+
 // Heading in degrees (atan2(x, z): 0 along +z, positive turning right).
-float headingOf(glm::vec3 v) { return glm::degrees(std::atan2(v.x, v.z)); }
+float headingOf(glm::vec3 v) { return glm::degrees(portableAtan2(v.x, v.z)); }
 
 float wrap180(float a) {
     a = std::fmod(a + 180.0f, 360.0f);
@@ -189,6 +209,22 @@ void Autopilot::feed(sl::Input& in, float realSeconds) {
             bestDistance = d;
             best = k;
             bestT = u;
+        }
+    }
+    if (bestDistance > lostDistance) {
+        // Far from where it was on the line (put back at the start by a reset, or fallen off): the nearest
+        // point of the whole line, so that it drives on from there instead of aiming at a point far away.
+        for (size_t j = 0; j + 1 < path_.size(); ++j) {
+            const glm::vec3 a = flat(path_[j]), b = flat(path_[j + 1]);
+            const glm::vec3 ab = b - a;
+            const float len2 = glm::dot(ab, ab);
+            const float u = len2 > 1e-6f ? std::clamp(glm::dot(flat(pos) - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+            const float d = glm::length(flat(pos) - (a + u * ab));
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = j;
+                bestT = u;
+            }
         }
     }
     segment_ = best;

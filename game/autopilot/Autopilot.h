@@ -51,6 +51,9 @@ public:
     float braking = 2.5f;        // m/s², the deceleration the speed plan allows for
     float stopRadius = 0.9f;     // m from the last point at which it stops
     float reliefDistance = 20.0f; // m ahead over which DriveSituation::reliefAhead looks
+    // m off the line beyond which progress is looked for along the whole line, not just ahead: after a car's
+    // reset to the level's start, or a fall from the track.
+    float lostDistance = 10.0f;
     // s of game time after the end of the run at which the autopilot asks the program to quit; negative: never.
     // Headless test runs set it, so a run stops once the end screen is up instead of running out its frames.
     float quitAfterRun = -1.0f;

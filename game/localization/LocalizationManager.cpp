@@ -29,13 +29,16 @@ LocalizationManager& LocalizationManager::GetInstance() {
     else
         SL_LOG_ERROR("localization", "the text table is missing: " << table.error());
     sl::SettingsStore& store = sl::Runtime::current().store();
-    if (!store.hasKey(keys::lang)) {
-        Constant* c = Constant::instance.get();
-        const std::string channel = c ? c->getChannel() : std::string("none");
-        store.setString(keys::lang, channel == "overseas" ? english : chinese);
-    }
+    // Not the bridge's getChannel: a level's bridge is in test mode and would answer "none" (Chinese) for a
+    // game started on the overseas channel.
+    if (!store.hasKey(keys::lang))
+        store.setString(keys::lang, languageForChannel(Constant::launchChannel(sl::Runtime::current())));
     m.setLang(store.getString(keys::lang));
     return m;
+}
+
+const char* LocalizationManager::languageForChannel(std::string_view channel) {
+    return channel == "overseas" ? english : chinese;
 }
 
 void LocalizationManager::resetInstance() { slot().reset(); }

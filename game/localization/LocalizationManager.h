@@ -22,11 +22,15 @@ public:
     std::unordered_map<std::string, std::string> dic1; // Chinese text by key
     std::unordered_map<std::string, std::string> dic2; // English text by key
 
-    // The instance, created on first use (loads "My/lang", seeds "lang" when absent and applies it).
+    // The instance, created on first use (loads "My/lang", seeds "lang" when absent from the channel the game
+    // was started for, and applies it).
     static LocalizationManager& GetInstance();
     // Forgets the instance (tests, and a runtime that is torn down): the next GetInstance loads again.
     static void resetInstance();
     static LocalizationManager* existingInstance();
+
+    // The launch's language rule: English on the overseas store channel, Chinese on every other.
+    static const char* languageForChannel(std::string_view channel);
 
     // Switches the language and stores it under "lang".
     void setLang(const std::string& lan);

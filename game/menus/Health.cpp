@@ -1,8 +1,11 @@
 #include "game/menus/Health.h"
 
+#include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/scene/Runtime.h"
+#include "engine/store/SettingsStore.h"
 #include "game/core/GameKeys.h"
+#include "game/localization/LocalizationManager.h"
 #include "game/menus/MenuUtil.h"
 #include "game/publisher/Constant.h"
 
@@ -24,7 +27,18 @@ void Health::onCreate() {
         DownHealth();
     }
     // Every launch: the channel decides the language, over what the player chose last time.
-    store().setString(keys::lang, channel == "overseas" ? lang::en : lang::zh);
+    store().setString(keys::lang, LocalizationManager::languageForChannel(channel));
+}
+
+void Health::SetLaunchLanguage(sl::Runtime& runtime) {
+    const std::string channel = Constant::launchChannel(runtime);
+    const char* language = LocalizationManager::languageForChannel(channel);
+    runtime.store().setString(keys::lang, language);
+    // A manager made before the launch (by a test, or an embedder) follows at once.
+    if (LocalizationManager* m = LocalizationManager::existingInstance())
+        m->setLang(language);
+    SL_LOG_INFO("localization",
+                "store channel \"" << channel << "\": the language is \"" << language << "\"");
 }
 
 void Health::DownHealth() { runtime().scenes().loadScene(scenes::MainMenu); }

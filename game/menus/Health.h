@@ -17,6 +17,11 @@ public:
 
     // The launch hook: the game always starts at the notice, whatever scene was loaded first.
     static void Initialize(sl::Runtime& runtime);
+    // The launch's language, wherever the game starts: the store channel sets "lang" (English on the overseas
+    // channel, Chinese on every other) over what the player chose last time; the choice holds until the next
+    // launch. The notice applies it with its bridge's channel; a start in another scene (the desktop's
+    // --scene) calls this before the scene loads.
+    static void SetLaunchLanguage(sl::Runtime& runtime);
 
     void onCreate() override;
     void DownHealth(); // leaves the notice for the main menu

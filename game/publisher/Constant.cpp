@@ -29,6 +29,19 @@ void Constant::onDestroy() {
         instance.reset();
 }
 
+std::string Constant::launchChannel(sl::Runtime& runtime) {
+    if (Constant* c = instance.get(); c && !c->isTest)
+        return c->getChannel();
+    sl::HostBridge& host = runtime.host();
+    if (host.onDevice()) {
+        if (auto v = host.callString("getChannel"))
+            return *v;
+    } else if (auto channel = host.offDeviceChannel()) {
+        return *channel;
+    }
+    return kDefaultChannel;
+}
+
 bool Constant::hostReachable() const { return !isTest && runtime().host().onDevice(); }
 
 void Constant::hostCall(const char* method) {

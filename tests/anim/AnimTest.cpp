@@ -1,6 +1,8 @@
 // Clips, the controller (blend trees, layers, transitions, errors) and the IK pass on a skeleton built in code.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <filesystem>
 #include <fstream>
 
@@ -65,6 +67,15 @@ TEST(Clip, SamplingLerpsSlerpsAndHoldsTheEnds) {
     flipped.values[1] = -flipped.values[1];
     const glm::vec4 mid = sl::sampleChannel(flipped, 0.5f);
     EXPECT_NEAR(glm::angle(sl::toQuat(mid)), glm::radians(45.0f), 1e-4f);
+
+    // A time that is not a number (a clip of NaN length) gets the first key; key times that are not numbers
+    // stay within the keys (found by the model fuzzer: the search ran past the last one).
+    EXPECT_EQ(sl::sampleChannel(move, std::nanf("")), move.values[0]);
+    const float nan = std::nanf("");
+    const ClipChannel broken = channel("b", ClipChannel::Property::Translation, {0, nan, nan},
+                                       {{0, 0, 0, 0}, {1, 0, 0, 0}, {2, 0, 0, 0}});
+    for (float t : {0.5f, 2.0f, nan})
+        EXPECT_TRUE(glm::all(glm::lessThanEqual(glm::abs(sl::sampleChannel(broken, t)), glm::vec4(2.0f))));
 }
 
 // A humanoid skeleton: arms reach along ±x from the shoulders, legs hang down.

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 #include "GameApp.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/data/SceneFile.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Runtime.h"
@@ -17,6 +19,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/localization/LocalizationManager.h"
+#include "game/localization/LocalizationText.h"
 #include "game/play/CheckPointsScript.h"
 #include "game/play/FinalPositionScript.h"
 #include "game/play/GamePlayScript.h"
@@ -29,14 +33,16 @@ namespace {
 using game::GamePlayScript;
 
 struct RealLevel {
-    explicit RealLevel(const char* scene = "Level1", int level = 1) {
+    explicit RealLevel(const char* scene = "Level1", int level = 1, const char* lang = "en", int car = 5,
+                       bool touch = false) {
         app::registerAllTypes();
         sl::setAssetDirectory(STUNTLANE_ASSET_DIR);
         sl::installDataServices(rt);
-        rt.store().setInt("SelectedCar", 5);
+        rt.input().setTouchScreen(touch);
+        rt.store().setInt("SelectedCar", car);
         rt.store().setInt("C_Level", level);
         rt.store().setInt("Current_FreeMode", level);
-        rt.store().setString("lang", "en");
+        rt.store().setString("lang", lang);
         rt.scenes().addScene({"Level1", "scenes/Level1.json", {}});
         rt.scenes().addScene({"FreeMode", "scenes/FreeMode.json", {}});
         rt.scenes().addScene({"MainMenu", "", [](sl::Scene&) { return sl::Result<void>{}; }});
@@ -110,6 +116,47 @@ TEST_P(LevelScenes, HaveEverythingTheLevelComponentsFind) {
         EXPECT_EQ(car->child(2)->name(), "FinishView");
         EXPECT_NE(car->child(2)->findComponentInChildren<sl::Camera>(true), nullptr) << car->name();
     }
+}
+
+// Every text a player sees in a level follows the language: it carries a key of the text table, unless the game
+// writes it itself (the level title, built from "lang"; the clock and the reward, which are numbers). In Chinese,
+// every keyed text that shows, the touch controls of a car, a motorbike and a bicycle included, reads the table's
+// Chinese entry.
+TEST_P(LevelScenes, EveryTextFollowsTheLanguage) {
+    const std::set<std::string> writtenByTheGame = {"HUD/TitlePill/LevelText", "HUD/TimerPanel/TimeText",
+                                                    "Dialogs/CompleteDialog/Window/Reward/Cash"};
+    for (int car : {1, 5, 8}) {
+        game::LocalizationManager::resetInstance();
+        RealLevel l(GetParam(), 1, "zh", car, true);
+        ASSERT_TRUE(l.ok) << l.error;
+        l.frames(2);
+        const game::LocalizationManager& m = game::LocalizationManager::GetInstance();
+        int checked = 0;
+        for (const auto& o : l.rt.scenes().activeScene()->objects()) {
+            const sl::Text* text = o->findComponent<sl::Text>();
+            if (!text || text->text.empty())
+                continue;
+            const auto* localized = o->findComponent<game::LocalizationText>();
+            if (!localized) {
+                EXPECT_TRUE(writtenByTheGame.count(o->path())) << o->path() << " shows \"" << text->text
+                                                                << "\" in every language: give it a key";
+                continue;
+            }
+            ASSERT_TRUE(m.dic1.count(localized->key)) << o->path() << ": key " << localized->key;
+            if (o->activeInHierarchy()) {
+                EXPECT_EQ(text->text, game::expandLineBreaks(m.dic1.at(localized->key))) << o->path();
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 5) << "car " << car;
+        const char* label = car == 1 ? "Controls/CarControls/Pedals/Gas/Label"
+                                     : car == 5 ? "Controls/BikeControls/Touch/TouchPanel/Button_X/Label"
+                                                : "Controls/CycleControls/Touch/TouchPanel/Button_X/Label";
+        ASSERT_NE(l.find(label), nullptr) << label << " shows on a touch screen";
+        EXPECT_EQ(l.find(label)->findComponent<sl::Text>()->text, car == 1 ? "油门" : "后刹");
+        EXPECT_EQ(l.find("HUD/TitlePill/LevelText")->findComponent<sl::Text>()->text, "关卡1");
+    }
+    game::LocalizationManager::resetInstance();
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, LevelScenes, ::testing::Values("Level1", "FreeMode"));

@@ -113,6 +113,20 @@ TEST_F(Widgets, ManagerSeedsTheLanguageFromTheChannelWhenAbsent) {
         EXPECT_EQ(LocalizationManager::GetInstance().language, lang) << channel;
         EXPECT_EQ(g.runtime.store().getString("lang"), lang);
     }
+    // In a level the bridge runs in test mode (it answers "none"): the channel the host stands for counts.
+    for (const auto& [channel, lang] :
+         std::vector<std::pair<std::string, std::string>>{{"overseas", "en"}, {"xiaomi", "zh"}}) {
+        LocalizationManager::resetInstance();
+        g.runtime.store().deleteAll();
+        sl::DesktopHost host;
+        host.setChannel(channel);
+        g.runtime.setHost(&host);
+        sl::Scene& s = g.runtime.scenes().startEmptyScene("Level");
+        s.createObject("Publisher").addComponent<game::Constant>().isTest = true;
+        EXPECT_EQ(LocalizationManager::GetInstance().language, lang) << channel;
+        g.runtime.scenes().startEmptyScene("Empty");
+        g.runtime.setHost(nullptr);
+    }
     LocalizationManager::resetInstance();
     g.runtime.store().setString("lang", "fr"); // a stored value is taken as it is
     EXPECT_EQ(LocalizationManager::GetInstance().language, "fr");

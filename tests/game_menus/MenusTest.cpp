@@ -42,6 +42,45 @@ TEST(StartupNotice, ChannelDecidesTheNoticeAndTheLanguage) {
     }
 }
 
+// A start in a level (the desktop's --scene) gets the language the notice would have set, from the same
+// channel, although the level's bridge runs in test mode; the stored choice of the last run does not hold,
+// the choice made in this run does, through later scene loads.
+TEST(StartupNotice, AStartInALevelTakesTheLanguageFromTheSameRule) {
+    struct Case {
+        const char* channel; // what the desktop host stands for ("" none: the bridge's default)
+        const char* lang;
+        const char *title, *finish;
+    };
+    for (const Case c : {Case{"overseas", "en", "Level1", "FINISH"}, Case{"xiaomi", "zh", "关卡1", "终点"},
+                         Case{"none", "zh", "关卡1", "终点"}, Case{"", "zh", "关卡1", "终点"}}) {
+        std::string fromTheNotice;
+        {
+            Menus m(c.channel);
+            m.store().setString("lang", std::string(c.lang) == "en" ? "zh" : "en");
+            ASSERT_TRUE(m.open("health"));
+            fromTheNotice = m.store().getString("lang");
+        }
+        Menus m(c.channel);
+        m.store().setString("lang", std::string(c.lang) == "en" ? "zh" : "en");
+        m.store().setInt("C_Level", 1);
+        game::Health::SetLaunchLanguage(m.g.runtime);
+        ASSERT_TRUE(m.open("Level1"));
+        m.frames(1);
+        EXPECT_EQ(m.store().getString("lang"), fromTheNotice) << "channel \"" << c.channel << "\"";
+        EXPECT_EQ(m.store().getString("lang"), c.lang) << c.channel;
+        EXPECT_EQ(game::LocalizationManager::GetInstance().language, c.lang) << c.channel;
+        EXPECT_EQ(m.text("HUD/TitlePill/LevelText"), c.title) << c.channel;
+        EXPECT_EQ(m.text("HUD/FinishBar/Label"), c.finish) << c.channel;
+
+        // The player's switch holds for the rest of the run, the next scene included.
+        game::LocalizationManager::GetInstance().setLang(std::string(c.lang) == "en" ? "zh" : "en");
+        ASSERT_TRUE(m.open("Level1"));
+        m.frames(1);
+        EXPECT_EQ(m.text("HUD/FinishBar/Label"), std::string(c.lang) == "en" ? "终点" : "FINISH")
+            << c.channel;
+    }
+}
+
 TEST(StartupNotice, TheLaunchHookForcesTheNotice) {
     Menus m;
     ASSERT_TRUE(m.open("LevelSelection"));

@@ -2,7 +2,9 @@
 // placing a model from a scene file with the "model" key.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 
 #include "GltfFixture.h"
@@ -98,6 +100,160 @@ TEST_F(ModelTest, BadAndMissingFilesAreErrorsNamingTheFile) {
     EXPECT_NE(r.error().find("models/none.glb"), std::string::npos) << r.error();
     auto both = load(R"({"objects": [{"model": "models/chain.glb", "template": "t.json"}]})");
     EXPECT_FALSE(both.ok());
+}
+
+// A glTF binary holding `json` as its one chunk.
+std::vector<unsigned char> glbOf(const std::string& json) {
+    std::string chunk = json;
+    while (chunk.size() % 4)
+        chunk += ' ';
+    std::vector<unsigned char> out;
+    auto u32 = [&out](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    };
+    out.insert(out.end(), {'g', 'l', 'T', 'F'});
+    u32(2);
+    u32(static_cast<uint32_t>(12 + 8 + chunk.size()));
+    u32(static_cast<uint32_t>(chunk.size()));
+    out.insert(out.end(), {'J', 'S', 'O', 'N'});
+    out.insert(out.end(), chunk.begin(), chunk.end());
+    return out;
+}
+
+// A file whose free-form values nest without end is an error naming the file, not a stack overflow: the glTF
+// reader recurses once per level of "extras" (and of the other free-form values). The committed fixture nests
+// "extras" 80 deep; the built files nest 300,000 deep, where the reader alone would run out of stack.
+TEST_F(ModelTest, DeeplyNestedValuesAreAnErrorNamingTheFile) {
+    std::filesystem::copy_file(std::string(MODEL_FIXTURE_DIR) + "/deep_extras.glb",
+                               dir_ / "models/deep_extras.glb");
+    auto fixture = sl::ModelAsset::load("models/deep_extras.glb");
+    ASSERT_FALSE(fixture.ok());
+    EXPECT_NE(fixture.error().find("models/deep_extras.glb"), std::string::npos) << fixture.error();
+    EXPECT_NE(fixture.error().find("nested deeper than 64 levels"), std::string::npos) << fixture.error();
+
+    const int deep = 300000;
+    const std::string arrays = std::string(deep, '[') + std::string(deep, ']');
+    std::string objects;
+    for (int i = 0; i < deep; ++i)
+        objects += "{\"a\":";
+    objects += "1" + std::string(deep, '}');
+    for (const std::string& json :
+         {R"({"asset": {"version": "2.0"}, "nodes": [{"name": "n", "extras": )" + arrays + "}]}",
+          R"({"asset": {"version": "2.0"}, "extensions": {"X": )" + objects + "}}",
+          R"({"asset": {"version": "2.0"}, "materials": [{"extras": {"k": )" + arrays + "}}]}"}) {
+        auto m = sl::ModelAsset::fromMemory(glbOf(json), "models/hostile.glb");
+        ASSERT_FALSE(m.ok());
+        EXPECT_NE(m.error().find("models/hostile.glb"), std::string::npos) << m.error();
+    }
+    // A node hierarchy deeper than 256 levels (each node's path names all above it) is an error as well.
+    fixture::GltfBuilder chain;
+    chain.floats({0}, TINYGLTF_TYPE_SCALAR, 1); // a buffer the reader accepts
+    for (int i = 0; i < 2000; ++i)
+        chain.node("n" + std::to_string(i), {}, i + 1 < 2000 ? std::vector<int>{i + 1} : std::vector<int>{});
+    auto longChain = sl::ModelAsset::fromMemory(chain.bytes(), "models/chain2000.glb");
+    ASSERT_FALSE(longChain.ok());
+    EXPECT_NE(longChain.error().find("models/chain2000.glb: node 'n257': the node hierarchy is deeper than 256"),
+              std::string::npos)
+        << longChain.error();
+
+    // 64 levels still load (glTF itself nests six).
+    auto fine = sl::ModelAsset::fromMemory(
+        glbOf(R"({"asset": {"version": "2.0"}, "nodes": [{"name": "n", "extras": )" + std::string(60, '[') +
+              std::string(60, ']') + "}]}"),
+        "models/fine.glb");
+    ASSERT_TRUE(fine.ok()) << fine.error();
+    EXPECT_EQ((*fine)->nodes().size(), 1u);
+}
+
+// Key times or values that are not finite numbers are errors naming the file and the clip (the fuzzer's find:
+// NaN key times made sampling read past the last key).
+TEST_F(ModelTest, ClipKeysThatAreNotNumbersAreErrors) {
+    struct Case {
+        std::vector<float> times, values;
+    };
+    for (const Case& c : {Case{{0, std::nanf("")}, {0, 0, 0, 1, 1, 1}},
+                          Case{{0, 1}, {0, 0, 0, std::numeric_limits<float>::infinity(), 0, 0}}}) {
+        fixture::GltfBuilder b;
+        b.node("Hips");
+        tinygltf::Animation walk;
+        walk.name = "walk";
+        tinygltf::AnimationSampler sampler;
+        sampler.input = b.floats(c.times, TINYGLTF_TYPE_SCALAR, 1);
+        sampler.output = b.floats(c.values, TINYGLTF_TYPE_VEC3, 3);
+        walk.samplers.push_back(sampler);
+        tinygltf::AnimationChannel channel;
+        channel.sampler = 0;
+        channel.target_node = 0;
+        channel.target_path = "translation";
+        walk.channels.push_back(channel);
+        b.m.animations.push_back(walk);
+        auto m = sl::ModelAsset::fromMemory(b.bytes(), "models/nan.glb");
+        ASSERT_FALSE(m.ok());
+        EXPECT_NE(m.error().find("models/nan.glb: animation 'walk'"), std::string::npos) << m.error();
+        EXPECT_NE(m.error().find("not a finite number"), std::string::npos) << m.error();
+    }
+}
+
+// Joint numbers and vertex indices outside their range, not-a-number included (the fuzzer's find: those were
+// converted to integers unchecked), are errors naming the file and the mesh.
+TEST_F(ModelTest, JointsAndIndicesOutOfRangeAreErrors) {
+    const float nan = std::nanf("");
+    struct Case {
+        float joint, index;
+        const char* expected;
+    } cases[] = {{nan, 0, "names joint nan"}, {3e20f, 0, "names joint 3e+20"}, {0, nan, "an index is not"}};
+    for (const Case& c : cases) {
+        fixture::GltfBuilder b;
+        b.node("root");
+        b.node("Body");
+        tinygltf::Primitive p;
+        p.attributes["POSITION"] = b.floats({0, 0, 0, 1, 0, 0, 0, 1, 0}, TINYGLTF_TYPE_VEC3, 3);
+        p.attributes["JOINTS_0"] = b.floats({c.joint, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, TINYGLTF_TYPE_VEC4, 4);
+        p.attributes["WEIGHTS_0"] = b.floats({1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}, TINYGLTF_TYPE_VEC4, 4);
+        p.indices = b.floats({0, c.index, 2}, TINYGLTF_TYPE_SCALAR, 1);
+        p.mode = TINYGLTF_MODE_TRIANGLES;
+        tinygltf::Mesh mesh;
+        mesh.name = "Body";
+        mesh.primitives.push_back(p);
+        b.m.meshes.push_back(mesh);
+        b.m.nodes[1].mesh = 0;
+        b.m.nodes[1].skin = 0;
+        tinygltf::Skin skin;
+        skin.joints = {0};
+        b.m.skins.push_back(skin);
+        auto m = sl::ModelAsset::fromMemory(b.bytes(), "models/range.glb");
+        ASSERT_FALSE(m.ok()) << c.expected;
+        EXPECT_NE(m.error().find("models/range.glb: mesh 'Body'"), std::string::npos) << m.error();
+        EXPECT_NE(m.error().find(c.expected), std::string::npos) << m.error();
+    }
+}
+
+// The header and the first chunk are checked before the reader sees them.
+TEST_F(ModelTest, DamagedHeadersAreErrorsNamingTheFile) {
+    std::vector<unsigned char> good = glbOf(R"({"asset": {"version": "2.0"}})");
+    ASSERT_TRUE(sl::ModelAsset::fromMemory(good, "models/g.glb").ok());
+    struct Case {
+        const char* what;
+        size_t at;
+        unsigned char value;
+        const char* expected;
+    };
+    for (const Case& c :
+         {Case{"magic", 0, 'x', "no \"glTF\" header"}, Case{"version", 4, 1, "version 1"},
+          Case{"total length", 8, 0xff, "the header says"}, Case{"chunk length", 12, 0xff, "JSON chunk"},
+          Case{"chunk type", 16, 'B', "JSON chunk"}}) {
+        std::vector<unsigned char> bytes = good;
+        bytes[c.at] = c.value;
+        auto m = sl::ModelAsset::fromMemory(bytes, "models/damaged.glb");
+        ASSERT_FALSE(m.ok()) << c.what;
+        EXPECT_NE(m.error().find("models/damaged.glb"), std::string::npos) << c.what << ": " << m.error();
+        EXPECT_NE(m.error().find(c.expected), std::string::npos) << c.what << ": " << m.error();
+    }
+    auto shortFile = sl::ModelAsset::fromMemory(std::vector<unsigned char>(good.begin(), good.begin() + 10),
+                                                "models/short.glb");
+    ASSERT_FALSE(shortFile.ok());
+    EXPECT_NE(shortFile.error().find("models/short.glb"), std::string::npos);
 }
 
 TEST_F(ModelTest, SceneFilePlacesAModelAsChildObjectsWithDrawers) {

@@ -17,8 +17,10 @@ def tinted(colour, alpha=FACE):
     return [colour[0], colour[1], colour[2], alpha]
 
 
-def control(name, layout, action, value, colour, label=None, icon=None, picture=T.CIRCLE, label_size=T.FONT_SMALL):
-    """A held control: a translucent face that takes the finger, a rim, and an icon or a label."""
+def control(name, layout, action, value, colour, label=None, key=None, icon=None, picture=T.CIRCLE,
+            label_size=T.FONT_SMALL):
+    """A held control: a translucent face that takes the finger, a rim, and an icon or a label (`key` its entry
+    in the text table, so it follows the language)."""
     kids = [T.obj("Rim", [T.stretch(-4), T.image(T.RING, [1, 1, 1, 0.55])])] if picture == T.CIRCLE else []
     w, h = layout["fields"]["sizeOffset"]
     if icon:
@@ -27,7 +29,7 @@ def control(name, layout, action, value, colour, label=None, icon=None, picture=
     if label:
         # Under the pedal's grooves; in the middle of a round button.
         where = T.rect((0, 0), (1, 0.42), (0.5, 0), (0, 0), (0, 10)) if picture != T.CIRCLE else T.stretch()
-        kids.append(T.text("Label", label, size=label_size, layout=where))
+        kids.append(T.text("Label", label, size=label_size, key=key, layout=where))
     return T.obj(name, [layout, T.image(picture, tinted(colour), raycast=True),
                         {"type": "CarPedal", "fields": {"action": action, "value": value}}], kids)
 
@@ -35,10 +37,11 @@ def control(name, layout, action, value, colour, label=None, icon=None, picture=
 def pedals():
     return T.obj("Pedals", [T.stretch()], [
         control("Gas", T.at("bottom_right", (132, 196), (-40, 36)), "Race", 1, T.GREEN, label="GAS",
-                picture="ui/car_pedal"),
+                key="car_gas", picture="ui/car_pedal"),
         control("Brake", T.at("bottom_right", (132, 164), (-196, 36)), "Race", -1, T.RED, label="BRAKE",
-                picture="ui/car_pedal"),
-        control("Handbrake", T.at("bottom_right", (118, 118), (-352, 40)), "Handbrake", 1, T.ORANGE, label="DRIFT"),
+                key="car_brake", picture="ui/car_pedal"),
+        control("Handbrake", T.at("bottom_right", (118, 118), (-352, 40)), "Handbrake", 1, T.ORANGE, label="DRIFT",
+                key="car_drift"),
         control("Reset", T.at("right", (104, 104), (-40, 40)), "Reset", 1, T.VIOLET, icon="restart"),
     ])
 

@@ -225,8 +225,12 @@ def car_template(n):
         "espEnabled": c["esp"], "espRatio": c["espRatio"], "defaultGroundGrip": 1.0, "defaultGroundDrag": 0.1}}
     audio_children, audio = car_audio(c)
     model = model_parts(n)
-    body_size = [W, bh + ch * 0.8, L]
-    body_centre = [0, h0 + (bh + ch * 0.8) / 2, 0]
+    # The collision box's floor stands 0.12 m above the body's underside (m): at speed the front suspension
+    # bottoms out on a kicker's foot, and a floor at the body's own height would catch the ramp and stop the
+    # car dead; the tyres meet kickers, stair edges and bumps first.
+    floor, roof = c["clearance"] + 0.12, h0 + bh + ch * 0.8
+    body_size = [W, round(roof - floor, 4), L]
+    body_centre = [0, round((roof + floor) / 2, 4), 0]
     return {
         "name": c["name"],
         "components": [

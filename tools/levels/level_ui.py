@@ -29,7 +29,7 @@ def hud():
     HUD/FinishBar/FillBar, HUD/CompleteBanner, HUD/FailBanner."""
     # The extra-time button sits on the timer panel, so free mode (which hides the panel) hides it too.
     add_time = T.button("AddTimeButton", T.at("right", (200, T.TOUCH), (220, -2), pivot=(1, 0.5)),
-                        label="+60s", icon="video", style="video", font=30,
+                        label="+60s", key="add_time", icon="video", style="video", font=30,
                         on_click=[T.call(CONTROLLER, "GamePlayScript", "AddTime")])
     timer = T.obj("TimerPanel", [T.at("top", (300, 92), (0, -T.MARGIN + 8), pivot=(0.5, 1))], [
         T.obj("Body", [T.stretch(), T.image(T.PILL, [0.05, 0.04, 0.12, 0.8])]),
@@ -210,15 +210,15 @@ def _stick(pad, anchor, position, size, knob):
         ])])
 
 
-def _touch_button(name, label, icon, anchor, position, size, colour):
-    """A round translucent button with an icon and a label: the disc is the press target (named after the
-    control), the ring, icon and label let presses through to it."""
+def _touch_button(name, label, key, icon, anchor, position, size, colour):
+    """A round translucent button with an icon and a label (`key` its entry in the text table): the disc is the
+    press target (named after the control), the ring, icon and label let presses through to it."""
     fill = [colour[0], colour[1], colour[2], 0.62]
     s = int(size * 0.42)
     return T.obj(name, [T.rect(anchor, anchor, anchor, (size, size), position), T.image(T.CIRCLE, fill, raycast=True)], [
         T.obj("Ring", [T.stretch(), T.image(T.RING, [1, 1, 1, 0.6])]),
         T.obj("Icon", [T.at("center", (s, s), (0, size * 0.1)), T.image(T.icon_path(icon), T.WHITE)]),
-        T.text("Label", label, size=max(18, int(size * 0.17)), colour=T.WHITE,
+        T.text("Label", label, size=max(18, int(size * 0.17)), colour=T.WHITE, key=key,
                layout=T.at("bottom", (size, 30), (0, size * 0.12), pivot=(0.5, 0))),
     ])
 
@@ -235,11 +235,11 @@ def touch_panel(set_name, component):
                                        "bgImgJoyLeft": f"{base}/LeftPad/Stick"}}], [
         _stick("RightPad", (1, 0), (-40, 28), 290, 120),
         _stick("LeftPad", (0, 0), (24, 8), 150, 64),
-        _touch_button("Button_X", "BRAKE", "close", (1, 0), (-360, 36), 156, T.RED),
-        _touch_button("Button_rev", "REV", "back", (1, 0), (-372, 214), 116, T.VIOLET),
-        _touch_button("Button_R", "RESET", "restart", (0, 0), (202, 22), 124, T.VIOLET),
-        _touch_button("Button_Rf", "START", "flag", (0, 0), (30, 196), 112, T.VIOLET),
-        _touch_button("Button_E", "ESP", "settings", (0, 0), (172, 176), 112, T.BLUE),
+        _touch_button("Button_X", "BRAKE", "bike_brake", "close", (1, 0), (-360, 36), 156, T.RED),
+        _touch_button("Button_rev", "REV", "bike_reverse", "back", (1, 0), (-372, 214), 116, T.VIOLET),
+        _touch_button("Button_R", "RESET", "bike_reset", "restart", (0, 0), (202, 22), 124, T.VIOLET),
+        _touch_button("Button_Rf", "START", "bike_start", "flag", (0, 0), (30, 196), 112, T.VIOLET),
+        _touch_button("Button_E", "ESP", "bike_esp", "settings", (0, 0), (172, 176), 112, T.BLUE),
     ])])
     canvas["active"] = False
     return canvas

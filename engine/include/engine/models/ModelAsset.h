@@ -9,6 +9,9 @@
 // skins as joint nodes and inverse bind matrices; animations as clips whose channels name their node by its path.
 // Axes: glTF's y up and its right-handed frame meet ours (x right, y up, z forward) by mirroring x; the loader
 // does that, so a model faces +z in both.
+// Bad files are errors naming the file: the header and the JSON chunk are checked first, and the JSON is read
+// with the asset JSON limits (objects and lists nested at most 64 deep) before the glTF reader, which recurses
+// once per level of free-form values such as "extras", sees it.
 #include <memory>
 #include <string>
 #include <vector>

@@ -72,6 +72,9 @@ public:
     Result<std::shared_ptr<const MeshData>> get(std::string_view name);
     // Adds or replaces a mesh made in code (tools, generated track pieces); returns the shared copy.
     std::shared_ptr<const MeshData> add(std::string name, MeshData mesh);
+    // Drops every mesh whose name starts with `prefix` (a model's meshes: "models/NAME.glb#"); drawers that hold
+    // one keep their copy. For programs that read many throwaway models (the model fuzz target).
+    void forget(std::string_view prefix);
     // Where ".json" meshes are read from; the platform's asset directory when empty.
     void setAssetRoot(std::string dir) { assetRoot_ = std::move(dir); }
 
