@@ -21,14 +21,19 @@ constexpr int kMaxSubsteps = 16;
 
 float sign(float v) { return v < 0.0f ? -1.0f : 1.0f; }
 
-// The mass the suspension moves at the contact along the ground normal n: m_n = 1 / (1/M + (a × n)·I⁻¹·(a × n)),
-// a the arm from the centre of mass, never more than `cap` (kg). Far below the sprung share for a light body
-// with little pitch inertia: a bicycle's front moves about 17 of its 88 kg.
+// 1 / m of the body at a point along direction d (1/kg): 1/m = 1/M + (a × d)·I⁻¹·(a × d), a the arm from the
+// centre of mass to the point.
+float inverseMassAlong(const btRigidBody& rb, const btVector3& arm, const glm::vec3& d) {
+    const btVector3 ad = arm.cross(bt::toBt(d));
+    return rb.getInvMass() + ad.dot(rb.getInvInertiaTensorWorld() * ad);
+}
+
+// The mass the suspension moves at the contact along the ground normal n, never more than `cap` (kg). Far below
+// the sprung share for a light body with little pitch inertia: a bicycle's front moves about 17 of its 88 kg.
 float contactMass(const btRigidBody& rb, const btVector3& arm, const glm::vec3& n, float cap, bool kinematic) {
     if (kinematic)
         return cap;
-    const btVector3 an = arm.cross(bt::toBt(n));
-    const float inv = rb.getInvMass() + an.dot(rb.getInvInertiaTensorWorld() * an);
+    const float inv = inverseMassAlong(rb, arm, n);
     return inv > 1e-9f ? std::min(cap, 1.0f / inv) : cap;
 }
 
@@ -288,8 +293,7 @@ void WheelCollider::simulate(float dt, float gravity) {
     float vy = glm::dot(v, side);
     const float vx0 = vx, vy0 = vy;
     auto effectiveMass = [&](const glm::vec3& d) {
-        const btVector3 rd = arm.cross(bt::toBt(d));
-        const float inv = rb->getInvMass() + rd.dot(rb->getInvInertiaTensorWorld() * rd);
+        const float inv = inverseMassAlong(*rb, arm, d);
         return inv > 1e-9f ? 1.0f / (inv * static_cast<float>(std::max(groupSize_, 1))) : bodyMass;
     };
     const float mx = kinematic ? 1e9f : std::max(effectiveMass(forward), 1e-3f);

@@ -199,34 +199,26 @@ void Autopilot::feed(sl::Input& in, float realSeconds) {
     // Progress: the nearest segment from here to a few segments ahead.
     size_t best = segment_;
     float bestDistance = 1e30f, bestT = 0.0f;
-    for (size_t k = segment_; k + 1 < path_.size() && along_[k] <= along_[segment_] + 30.0f; ++k) {
+    // Offers segment k, its distance from here counted `penalty` m further (later segments weigh a little more).
+    auto consider = [&](size_t k, float penalty) {
         const glm::vec3 a = flat(path_[k]), b = flat(path_[k + 1]);
         const glm::vec3 ab = b - a;
         const float len2 = glm::dot(ab, ab);
         const float u = len2 > 1e-6f ? std::clamp(glm::dot(flat(pos) - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-        const float d = glm::length(flat(pos) - (a + u * ab)) + 0.02f * static_cast<float>(k - segment_);
+        const float d = glm::length(flat(pos) - (a + u * ab)) + penalty;
         if (d < bestDistance) {
             bestDistance = d;
             best = k;
             bestT = u;
         }
-    }
-    if (bestDistance > lostDistance) {
-        // Far from where it was on the line (put back at the start by a reset, or fallen off): the nearest
-        // point of the whole line, so that it drives on from there instead of aiming at a point far away.
-        for (size_t j = 0; j + 1 < path_.size(); ++j) {
-            const glm::vec3 a = flat(path_[j]), b = flat(path_[j + 1]);
-            const glm::vec3 ab = b - a;
-            const float len2 = glm::dot(ab, ab);
-            const float u = len2 > 1e-6f ? std::clamp(glm::dot(flat(pos) - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-            const float d = glm::length(flat(pos) - (a + u * ab));
-            if (d < bestDistance) {
-                bestDistance = d;
-                best = j;
-                bestT = u;
-            }
-        }
-    }
+    };
+    for (size_t k = segment_; k + 1 < path_.size() && along_[k] <= along_[segment_] + 30.0f; ++k)
+        consider(k, 0.02f * static_cast<float>(k - segment_));
+    // Far from where it was on the line (put back at the start by a reset, or fallen off): the nearest point of
+    // the whole line, so that it drives on from there instead of aiming at a point far away.
+    if (bestDistance > lostDistance)
+        for (size_t k = 0; k + 1 < path_.size(); ++k)
+            consider(k, 0.0f);
     segment_ = best;
     const float segLength = along_[best + 1] - along_[best];
     const float here = along_[best] + bestT * segLength;

@@ -8,9 +8,10 @@
 // kind of vehicle derives from VehicleDriver, answers drives() for its vehicle numbers and is added in
 // makeAutopilot(); nothing else changes.
 //
-// It follows the line by pure pursuit: it keeps its progress along the line (never going back), steers at the
-// point a speed-dependent distance ahead, and asks for the lowest speed that still lets it brake to every
-// waypoint ahead at a gentle deceleration. At the end of the line (inside the finish zone's third point) it stops.
+// It follows the line by pure pursuit: it keeps its progress along the line (never going back, unless it finds
+// itself more than lostDistance off the line, as after a reset to the start), steers at the point a
+// speed-dependent distance ahead, and asks for the lowest speed that still lets it brake to every waypoint ahead
+// at a gentle deceleration. At the end of the line (inside the finish zone's third point) it stops.
 // The objective dialog that holds the level at its start (time scale 0) is closed with its button; the end of
 // the run is logged with the countdown's time used and time left.
 #include <memory>
